@@ -1,0 +1,27 @@
+// Dialog procedures whose dialogs are not in this build yet. Their
+// templates are absent too, so an entry point that would open one gets -1
+// from DialogBoxParamW and ends as if the user had cancelled.
+#include "faxui.h"
+#include "module.h"
+
+#define PENDING_DIALOG(name) \
+    extern "C" INT_PTR CALLBACK name(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+PENDING_DIALOG(CommDlgProc)
+PENDING_DIALOG(CoverSetupDlgProc)
+PENDING_DIALOG(EditDBGrpDlgProc)
+PENDING_DIALOG(EditDBInfoDlgProc)
+PENDING_DIALOG(FaxPromptDlgProc)
+PENDING_DIALOG(NewEntryDlgProc)
+PENDING_DIALOG(PhonebookDlgProc)
+PENDING_DIALOG(RecipientDlgProc)
+PENDING_DIALOG(SenderInfoDlgProc)
+PENDING_DIALOG(ShowDBGrpDlgProc)
+PENDING_DIALOG(ShowDBInfoDlgProc)
+
+extern "C" LRESULT CALLBACK uiCoverDrawProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The cover texts for the driver arrive with the cover sheet dialogs.
+void FillCoverTexts(FaxContext*) {}

@@ -1,0 +1,149 @@
+// POSIX files and iconv's CP950, for the native build of the portable code.
+#include <errno.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/sysio.h"
+
+namespace {
+
+std::string Utf8Path(const FaxWChar* path) {
+    std::string out;
+    for (size_t i = 0; path[i]; ++i) {
+        uint32_t c = static_cast<uint16_t>(path[i]);
+        if (c >= 0xD800 && c < 0xDC00 && path[i + 1] >= 0xDC00 && path[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint16_t>(path[i + 1]) - 0xDC00);
+            ++i;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 63));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 63));
+            out += static_cast<char>(0x80 | (c & 63));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 63));
+            out += static_cast<char>(0x80 | ((c >> 6) & 63));
+            out += static_cast<char>(0x80 | (c & 63));
+        }
+    }
+    return out;
+}
+
+int Fd(SysFile* f) { return static_cast<int>(reinterpret_cast<intptr_t>(f)) - 1; }
+SysFile* Handle(int fd) { return reinterpret_cast<SysFile*>(static_cast<intptr_t>(fd) + 1); }
+
+// Converts with iconv; -1 when the output does not hold the whole text.
+int Convert(const char* from, const char* to, const char* in, size_t inBytes, char* out,
+            size_t outBytes, size_t unit) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
+    char* src = const_cast<char*>(in);
+    char* dst = out;
+    size_t left = outBytes - unit;  // room for the terminator
+    size_t rc = iconv(cd, &src, &inBytes, &dst, &left);
+    bool whole = rc != static_cast<size_t>(-1) && inBytes == 0;
+    if (!whole && errno == EILSEQ) {
+        // Unconvertible input: stop there, as a best effort.
+    }
+    iconv_close(cd);
+    memset(dst, 0, unit);
+    int units = static_cast<int>((dst - out) / unit);
+    return whole ? units : -1;
+}
+
+class PosixIO : public SysIO {
+public:
+    SysFile* Open(const FaxWChar* path, SysOpenMode mode) override {
+        int flags = O_RDWR | O_CLOEXEC;
+        if (mode == kOpenCreate) flags |= O_CREAT | O_TRUNC;
+        if (mode == kOpenReadOnly) flags = O_RDONLY | O_CLOEXEC;
+        int fd = open(Utf8Path(path).c_str(), flags, 0644);
+        if (fd < 0) return nullptr;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // no sharing
+            close(fd);
+            return nullptr;
+        }
+        if (mode == kOpenTruncate && ftruncate(fd, 0) != 0) {
+            close(fd);
+            return nullptr;
+        }
+        return Handle(fd);
+    }
+    void Close(SysFile* f) override {
+        if (f) close(Fd(f));
+    }
+    int64_t Read(SysFile* f, void* buffer, size_t size) override {
+        size_t done = 0;
+        while (done < size) {
+            ssize_t n = read(Fd(f), static_cast<char*>(buffer) + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return -1;
+            if (n == 0) break;
+            done += static_cast<size_t>(n);
+        }
+        return static_cast<int64_t>(done);
+    }
+    int64_t Write(SysFile* f, const void* data, size_t size) override {
+        size_t done = 0;
+        while (done < size) {
+            ssize_t n = write(Fd(f), static_cast<const char*>(data) + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return done ? static_cast<int64_t>(done) : -1;
+            done += static_cast<size_t>(n);
+        }
+        return static_cast<int64_t>(done);
+    }
+    bool Seek(SysFile* f, int64_t offset) override { return lseek(Fd(f), offset, SEEK_SET) == offset; }
+    int64_t Tell(SysFile* f) override { return lseek(Fd(f), 0, SEEK_CUR); }
+    int64_t Size(SysFile* f) override {
+        struct stat st;
+        return fstat(Fd(f), &st) == 0 ? st.st_size : -1;
+    }
+    bool Truncate(SysFile* f, int64_t length) override { return ftruncate(Fd(f), length) == 0; }
+    bool Flush(SysFile* f) override { return fsync(Fd(f)) == 0; }
+    bool ClearAttributes(const FaxWChar* path) override {
+        std::string p = Utf8Path(path);
+        struct stat st;
+        if (stat(p.c_str(), &st) != 0) return false;
+        return chmod(p.c_str(), st.st_mode | S_IWUSR) == 0;
+    }
+    bool Delete(const FaxWChar* path) override { return unlink(Utf8Path(path).c_str()) == 0; }
+    bool Move(const FaxWChar* from, const FaxWChar* to) override {
+        // MoveFileW semantics: the target must not exist.
+        std::string t = Utf8Path(to);
+        struct stat st;
+        if (lstat(t.c_str(), &st) == 0) return false;
+        return rename(Utf8Path(from).c_str(), t.c_str()) == 0;
+    }
+    bool Replace(const FaxWChar* target, const FaxWChar* replacement) override {
+        return rename(Utf8Path(replacement).c_str(), Utf8Path(target).c_str()) == 0;
+    }
+    int ToAnsi(const FaxWChar* text, size_t length, char* out, size_t outSize) override {
+        if (outSize == 0) return -1;
+        return Convert("UTF-16LE", "CP950", reinterpret_cast<const char*>(text), length * 2, out,
+                       outSize, 1);
+    }
+    int ToWide(const char* text, size_t length, FaxWChar* out, size_t outUnits) override {
+        if (outUnits == 0) return -1;
+        return Convert("CP950", "UTF-16LE", text, length, reinterpret_cast<char*>(out), outUnits * 2, 2);
+    }
+};
+
+}  // namespace
+
+SysIO& SystemIO() {
+    static PosixIO io;
+    return io;
+}

@@ -1,0 +1,54 @@
+// The one door of the portable code to files and to the ANSI code page.
+// Implementations: Win32 (platform/win), POSIX with iconv CP950
+// (platform/posix), and a fault-injecting wrapper for tests.
+#ifndef FAX_SYSIO_H
+#define FAX_SYSIO_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include "fax_records.h"
+
+struct SysFile;  // opaque open file
+
+enum SysOpenMode {
+    kOpenExisting,      // read/write, the file must exist
+    kOpenCreate,        // read/write, created or truncated
+    kOpenTruncate,      // read/write, must exist, truncated
+    kOpenReadOnly,      // read only, must exist
+};
+
+class SysIO {
+public:
+    virtual ~SysIO() = default;
+
+    // Files. Paths are UTF-16 and NUL-terminated. Every open is exclusive
+    // (no sharing). Reads and writes return the number of bytes moved, or
+    // -1 on failure; a short write means the disk is full.
+    virtual SysFile* Open(const FaxWChar* path, SysOpenMode mode) = 0;
+    virtual void Close(SysFile* file) = 0;
+    virtual int64_t Read(SysFile* file, void* buffer, size_t size) = 0;
+    virtual int64_t Write(SysFile* file, const void* data, size_t size) = 0;
+    virtual bool Seek(SysFile* file, int64_t offset) = 0;  // from the start
+    virtual int64_t Tell(SysFile* file) = 0;
+    virtual int64_t Size(SysFile* file) = 0;
+    virtual bool Truncate(SysFile* file, int64_t length) = 0;
+    virtual bool Flush(SysFile* file) = 0;  // to the disk
+
+    virtual bool ClearAttributes(const FaxWChar* path) = 0;  // read-only etc.
+    virtual bool Delete(const FaxWChar* path) = 0;
+    virtual bool Move(const FaxWChar* from, const FaxWChar* to) = 0;
+    // Replaces target by replacement in one step, keeping target's directory
+    // entry; false where the file system refuses (then nothing changed).
+    virtual bool Replace(const FaxWChar* target, const FaxWChar* replacement) = 0;
+
+    // ANSI code page (950). Both return the number of units written, not
+    // counting the terminator they always add, or -1 when out is too small
+    // (then out holds the longest prefix of whole characters that fits).
+    virtual int ToAnsi(const FaxWChar* text, size_t length, char* out, size_t outSize) = 0;
+    virtual int ToWide(const char* text, size_t length, FaxWChar* out, size_t outUnits) = 0;
+};
+
+// The implementation for this platform.
+SysIO& SystemIO();
+
+#endif

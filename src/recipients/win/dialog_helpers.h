@@ -1,0 +1,25 @@
+// Routines shared by the dialogs of the module.
+#ifndef FAX_DIALOG_HELPERS_H
+#define FAX_DIALOG_HELPERS_H
+
+#include <windows.h>
+#include "../char_filter.h"
+
+struct AccountDetails;
+
+// Checks the text just read from an edit field; on the first refused
+// character beeps, removes it from the field (the caret stays where it was)
+// and returns 0. The change notification then runs the filter again.
+int FilterTypedChars(HWND dialog, int editId, wchar_t* text, wchar_t low, wchar_t high, int type,
+                     const CharRange* table);
+void EnableDlgItem(HWND dialog, int controlId, BOOL enable);
+// Deletes the selected lines of a multi-selection list box and, when list
+// is given (a 32-bit count followed by RecipientEntry records), the
+// records behind them in list and details alike.
+void DeleteSelectedItems(HWND dialog, int listId, int capacity, void* list, AccountDetails* details);
+int DirectoryExists(const wchar_t* path);
+
+// Reads a control's text into a buffer of capChars units, terminated.
+void GetItemText(HWND dialog, int id, wchar_t* out, int capChars);
+
+#endif
