@@ -25,7 +25,7 @@ wine_start() {
   wine_env "$dir"
   if [ -z "${DISPLAY:-}" ] || [ "$headless" = yes ]; then
     local n
-    for n in $(seq 90 140); do
+    for n in $(shuf -i 90-400 -n 60); do
       [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break
     done
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
