@@ -278,7 +278,9 @@ int HasDBExtension(const FaxWChar* path) {
 
 int CheckDBFileHandle(SysFile* file) {
     char magic[kMagicLength];
-    if (DBStoreIO().Read(file, magic, kMagicLength) != kMagicLength) return kDBNotPhonebook;
+    int64_t got = DBStoreIO().Read(file, magic, kMagicLength);
+    if (got < 0) return kDBCannotOpen;  // a read error is no verdict on the content
+    if (got != kMagicLength) return kDBNotPhonebook;
     if (memcmp(magic, kMagicOldest, kMagicLength) == 0) return kDBOldestFormat;
     if (memcmp(magic, kMagicOlder, kMagicLength) == 0) return kDBOlderFormat;
     if (memcmp(magic, kMagicCurrent, kMagicLength) == 0) return kDBOk;
