@@ -14,17 +14,6 @@ namespace {
 
 typedef std::basic_string<FaxWChar> WideString;
 
-// The seen-key set compares keys as a list box does: exactly, but without
-// regard to letter case.
-FaxWChar FoldCase(FaxWChar c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<FaxWChar>(c + 32);
-    if (c >= 0xFF21 && c <= 0xFF3A) return static_cast<FaxWChar>(c + 32);   // full-width Latin
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<FaxWChar>(c + 32);
-    if (c >= 0x391 && c <= 0x3A9) return static_cast<FaxWChar>(c + 32);    // Greek
-    if (c >= 0x410 && c <= 0x42F) return static_cast<FaxWChar>(c + 32);    // Cyrillic
-    return c;
-}
-
 class OldFormatConverter {
 public:
     OldFormatConverter(SysIO& io, SysFile* out, unsigned char e, unsigned char p)
@@ -107,7 +96,7 @@ bool OldFormatConverter::Block(unsigned char* buf, size_t start, size_t end) {
         io_.ToWide(reinterpret_cast<char*>(buf + nameStop + 1), faxLength, fax, 31);
         WideString key = WideString(name) + static_cast<FaxWChar>(' ') + static_cast<FaxWChar>('<') +
                          WideString(fax) + static_cast<FaxWChar>('>');
-        for (FaxWChar& c : key) c = FoldCase(c);
+        for (FaxWChar& c : key) c = FoldKeyUnit(c);  // the set ignores letter case
         if (seen_.insert(key).second) {
             // One individual record: 0x01, the line, 0x04.
             static const unsigned char kStart = kIndividualStart, kEnd = kRecordEnd;

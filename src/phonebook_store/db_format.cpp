@@ -404,3 +404,19 @@ const unsigned char* FormatAccountKey(const unsigned char* pos, const unsigned c
     }
     return (next > nameAt + n) ? faxAt + f : after;
 }
+
+FaxWChar FoldKeyUnit(FaxWChar c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<FaxWChar>(c + 32);
+    if (c >= 0xFF21 && c <= 0xFF3A) return static_cast<FaxWChar>(c + 32);  // full-width Latin
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<FaxWChar>(c + 32);
+    if (c >= 0x391 && c <= 0x3A9) return static_cast<FaxWChar>(c + 32);  // Greek
+    if (c >= 0x410 && c <= 0x42F) return static_cast<FaxWChar>(c + 32);  // Cyrillic
+    return c;
+}
+
+bool SameKeyIgnoringCase(const FaxWChar* a, const FaxWChar* b) {
+    for (;; ++a, ++b) {
+        if (FoldKeyUnit(*a) != FoldKeyUnit(*b)) return false;
+        if (*a == 0) return true;
+    }
+}

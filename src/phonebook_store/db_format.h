@@ -95,6 +95,11 @@ bool BuildIndividualKey(const char* name, size_t nameLength, const char* fax, si
                         FaxWChar* out);
 bool BuildGroupKey(const char* name, size_t nameLength, FaxWChar* out);
 
+// Keys compared as a list box compares them: exactly, but without regard
+// to letter case.
+FaxWChar FoldKeyUnit(FaxWChar c);
+bool SameKeyIgnoringCase(const FaxWChar* a, const FaxWChar* b);
+
 // The field that starts at pos: it runs to its 0x03, or to a 0x04 or end
 // when a damaged record has no field end. *next is after the 0x03 (or at
 // the 0x04 / end).
