@@ -30,7 +30,7 @@ int32_t LittleEndian32(const unsigned char* b) {
 int Take(int32_t count, size_t recordBytes, int recordSize) {
     size_t whole = recordBytes / static_cast<size_t>(recordSize);
     size_t n = (count < 0 || static_cast<size_t>(count) > whole) ? whole : static_cast<size_t>(count);
-    return static_cast<int>(n > kMaxRecipients ? kMaxRecipients : n);
+    return static_cast<int>(n > static_cast<size_t>(kMaxRecipients) ? static_cast<size_t>(kMaxRecipients) : n);
 }
 
 void Fill(const unsigned char* record, int recordSize, const RecipientEntry* defaultEntry, RecipientEntry* out) {
