@@ -34,11 +34,13 @@ public:
     virtual bool Truncate(SysFile* file, int64_t length) = 0;
     virtual bool Flush(SysFile* file) = 0;  // to the disk
 
+    virtual bool Exists(const FaxWChar* path) = 0;           // a file or folder of that name
     virtual bool ClearAttributes(const FaxWChar* path) = 0;  // read-only etc.
     virtual bool Delete(const FaxWChar* path) = 0;
     virtual bool Move(const FaxWChar* from, const FaxWChar* to) = 0;
     // Replaces target by replacement in one step, keeping target's directory
-    // entry; false where the file system refuses (then nothing changed).
+    // entry; false where the file system refuses (then the target holds its
+    // old content and the replacement is still there under its own name).
     virtual bool Replace(const FaxWChar* target, const FaxWChar* replacement) = 0;
 
     // ANSI code page (950). Both return the number of units written, not

@@ -113,6 +113,10 @@ public:
     }
     bool Truncate(SysFile* f, int64_t length) override { return ftruncate(Fd(f), length) == 0; }
     bool Flush(SysFile* f) override { return fsync(Fd(f)) == 0; }
+    bool Exists(const FaxWChar* path) override {
+        struct stat st;
+        return stat(Utf8Path(path).c_str(), &st) == 0;
+    }
     bool ClearAttributes(const FaxWChar* path) override {
         std::string p = Utf8Path(path);
         struct stat st;
@@ -128,7 +132,17 @@ public:
         return rename(Utf8Path(from).c_str(), t.c_str()) == 0;
     }
     bool Replace(const FaxWChar* target, const FaxWChar* replacement) override {
-        return rename(Utf8Path(replacement).c_str(), Utf8Path(target).c_str()) == 0;
+        std::string t = Utf8Path(target);
+        if (rename(Utf8Path(replacement).c_str(), t.c_str()) != 0) return false;
+        // Make the new directory entry itself durable.
+        std::string::size_type slash = t.rfind('/');
+        std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : t.substr(0, slash);
+        int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            fsync(fd);
+            close(fd);
+        }
+        return true;
     }
     int ToAnsi(const FaxWChar* text, size_t length, char* out, size_t outSize) override {
         if (outSize == 0) return -1;

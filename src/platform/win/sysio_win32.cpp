@@ -51,14 +51,24 @@ public:
         return ok;
     }
     bool Flush(SysFile* f) override { return FlushFileBuffers(H(f)) != 0; }
+    bool Exists(const FaxWChar* path) override {
+        return GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES;
+    }
     bool ClearAttributes(const FaxWChar* path) override {
         return SetFileAttributesW(W(path), FILE_ATTRIBUTE_NORMAL) != 0;
     }
     bool Delete(const FaxWChar* path) override { return DeleteFileW(W(path)) != 0; }
     bool Move(const FaxWChar* from, const FaxWChar* to) override { return MoveFileW(W(from), W(to)) != 0; }
     bool Replace(const FaxWChar* target, const FaxWChar* replacement) override {
-        return ReplaceFileW(W(target), W(replacement), nullptr, REPLACEFILE_WRITE_THROUGH, nullptr,
-                            nullptr) != 0;
+        if (ReplaceFileW(W(target), W(replacement), nullptr, REPLACEFILE_WRITE_THROUGH, nullptr,
+                         nullptr))
+            return true;
+        // Without a backup name ReplaceFileW can fail after the target is
+        // gone (ERROR_UNABLE_TO_REMOVE_REPLACED): move the replacement in.
+        if (GetFileAttributesW(W(target)) == INVALID_FILE_ATTRIBUTES &&
+            GetFileAttributesW(W(replacement)) != INVALID_FILE_ATTRIBUTES)
+            return MoveFileExW(W(replacement), W(target), MOVEFILE_WRITE_THROUGH) != 0;
+        return false;
     }
     int ToAnsi(const FaxWChar* text, size_t length, char* out, size_t outSize) override {
         if (outSize == 0) return -1;

@@ -1,0 +1,60 @@
+#include "phonebook_store/account_rules.h"
+
+#include "phonebook_store/db_format.h"
+#include "platform/sysio.h"
+
+const char* AccountRuleMessage(int error) {
+    switch (error) {
+    case kAccountTooLong: return "內容太長（以 Big5 計算的位元組數超過欄位上限）。";
+    case kAccountBracket: return "名稱不可以含有 '[' 或 ']'。";
+    case kAccountControlChar: return "不可以含有控制字元。";
+    case kAccountNotInCodePage: return "含有無法以 Big5 (字碼頁 950) 儲存的字元。";
+    case kAccountDialChar: return "只可以輸入英數字和符號（不含空格、','、'['、']'）。";
+    case kAccountFaxMissing: return "請輸入一個傳真號碼。";
+    default: return "";
+    }
+}
+
+void TrimBlanks(FaxWChar* text) {
+    size_t n = 0;
+    while (text[n]) ++n;
+    size_t start = 0;
+    while (start < n && text[start] == ' ') ++start;
+    while (n > start && text[n - 1] == ' ') --n;
+    for (size_t i = start; i < n; ++i) text[i - start] = text[i];
+    text[n - start] = 0;
+}
+
+int CheckTextField(const FaxWChar* text, size_t budget, TextFieldKind kind) {
+    size_t n = 0;
+    for (; text[n]; ++n) {
+        FaxWChar c = text[n];
+        if (kind == kFieldName && (c == '[' || c == ']')) return kAccountBracket;
+        if (c < 0x20 && !(kind == kFieldMemo && (c == '\r' || c == '\n' || c == '\t')))
+            return kAccountControlChar;
+        if (c == 0x7F) return kAccountControlChar;
+    }
+    if (n > budget) return kAccountTooLong;
+    char out[512];
+    int bytes = DBStoreIO().ToAnsi(text, n, out, sizeof out);
+    if (bytes < 0) return kAccountNotInCodePage;
+    // A character the code page lacks may come back as '?'.
+    FaxWChar back[512];
+    if (DBStoreIO().ToWide(out, static_cast<size_t>(bytes), back, 512) != static_cast<int>(n)) return kAccountNotInCodePage;
+    for (size_t i = 0; i < n; ++i)
+        if (back[i] != text[i]) return kAccountNotInCodePage;
+    return static_cast<size_t>(bytes) <= budget ? kAccountOk : kAccountTooLong;
+}
+
+int NormalizeDialText(FaxWChar* text, size_t maxChars) {
+    size_t n = 0;
+    for (; text[n]; ++n) {
+        FaxWChar c = text[n];
+        if (c >= 'a' && c <= 'z') {
+            text[n] = static_cast<FaxWChar>(c - 32);
+            continue;
+        }
+        if (c < 33 || c > 122 || c == ',' || c == '[' || c == ']') return kAccountDialChar;
+    }
+    return n <= maxChars ? kAccountOk : kAccountTooLong;
+}

@@ -1,0 +1,225 @@
+#include "phonebook_store/db_convert.h"
+
+#include <string.h>
+
+#include <memory>
+#include <new>
+#include <set>
+#include <string>
+
+#include "phonebook_store/db_store.h"
+#include "platform/sysio.h"
+
+namespace {
+
+typedef std::basic_string<FaxWChar> WideString;
+
+class OldFormatConverter {
+public:
+    OldFormatConverter(SysIO& io, SysFile* out, unsigned char e, unsigned char p)
+        : io_(io), out_(out), nameEnd_(e), separator_(p) {}
+
+    // Converts the block [buf + start, buf + end) (its S at start) in place.
+    // Returns false when a write failed.
+    bool Block(unsigned char* buf, size_t start, size_t end);
+
+private:
+    bool Put(const unsigned char* data, size_t n) {
+        return n == 0 || io_.Write(out_, data, n) == static_cast<int64_t>(n);
+    }
+    // Scans a name up to stop: every byte is first tested for stop; outside
+    // two-byte characters '[' and ']' become '(' and ')'. Returns the
+    // position of stop, or end.
+    size_t ScanName(unsigned char* buf, size_t at, size_t end, unsigned char stop) {
+        while (at < end) {
+            unsigned char c = buf[at];
+            if (c == stop) return at;
+            if (IsLeadByte(c)) {
+                if (at + 1 < end && buf[at + 1] == stop) return at + 1;
+                at += 2;
+                continue;
+            }
+            if (c == '[') buf[at] = '(';
+            if (c == ']') buf[at] = ')';
+            ++at;
+        }
+        return end;
+    }
+    static bool IsBreak(unsigned char c) { return c == '\r' || c == '\n'; }
+    // Skips one byte, and a second one when it is CR or LF.
+    static size_t SkipBreak(const unsigned char* buf, size_t at, size_t end) {
+        if (at < end) ++at;
+        if (at < end && IsBreak(buf[at])) ++at;
+        return at;
+    }
+
+    SysIO& io_;
+    SysFile* out_;
+    unsigned char nameEnd_, separator_;
+    std::set<WideString> seen_;
+};
+
+bool OldFormatConverter::Block(unsigned char* buf, size_t start, size_t end) {
+    buf[start] = kGroupStart;
+    size_t nameEnd = ScanName(buf, start + 1, end, nameEnd_);
+    if (nameEnd >= end) return true;  // no group name end: not a block
+    buf[nameEnd] = kFieldEnd;
+    size_t groupAt = nameEnd + 1;  // where the group's members are built
+
+    size_t at = SkipBreak(buf, nameEnd + 1, end);  // the byte after E, and CR/LF
+    long count = 0;
+    while (at < end && !IsBreak(buf[at])) {
+        if (buf[at] >= '0' && buf[at] <= '9' && count < 100000) count = count * 10 + (buf[at] - '0');
+        ++at;
+    }
+    at = SkipBreak(buf, at, end);
+
+    for (long i = 0; i < count && at < end; ++i) {
+        const size_t lineStart = at;
+        size_t lineEnd = lineStart;
+        while (lineEnd < end && !IsBreak(buf[lineEnd])) ++lineEnd;
+        size_t nameStop = ScanName(buf, lineStart, lineEnd, separator_);
+        size_t faxStop = nameStop < lineEnd ? nameStop + 1 : lineEnd;
+        while (faxStop < lineEnd && buf[faxStop] != separator_) ++faxStop;
+        if (nameStop >= lineEnd || faxStop >= lineEnd) {  // no name and fax number: skipped
+            at = SkipBreak(buf, lineEnd, end);
+            continue;
+        }
+        for (size_t k = nameStop; k < lineEnd; ++k)
+            if (buf[k] == separator_) buf[k] = kFieldEnd;
+
+        // The member's key, as the dialogs would show it.
+        const size_t nameLength = nameStop - lineStart;
+        const size_t faxLength = faxStop - nameStop - 1;
+        FaxWChar name[31], fax[31];
+        io_.ToWide(reinterpret_cast<char*>(buf + lineStart), nameLength, name, 31);
+        io_.ToWide(reinterpret_cast<char*>(buf + nameStop + 1), faxLength, fax, 31);
+        WideString key = WideString(name) + static_cast<FaxWChar>(' ') + static_cast<FaxWChar>('<') +
+                         WideString(fax) + static_cast<FaxWChar>('>');
+        for (FaxWChar& c : key) c = FoldKeyUnit(c);  // the set ignores letter case
+        if (seen_.insert(key).second) {
+            // One individual record: 0x01, the line, 0x04.
+            static const unsigned char kStart = kIndividualStart, kEnd = kRecordEnd;
+            bool ok;
+            if (lineStart > groupAt && lineEnd < end) {
+                buf[lineStart - 1] = kIndividualStart;
+                buf[lineEnd] = kRecordEnd;
+                ok = Put(buf + lineStart - 1, lineEnd - lineStart + 2);
+            } else {
+                ok = Put(&kStart, 1) && Put(buf + lineStart, lineEnd - lineStart) && Put(&kEnd, 1);
+            }
+            if (!ok) return false;
+        }
+        // The member joins the group record (which stays behind the line).
+        memmove(buf + groupAt, buf + lineStart, nameLength + 1 + faxLength + 1);
+        groupAt += nameLength + faxLength + 2;
+        at = SkipBreak(buf, lineEnd, end);
+    }
+    static const unsigned char kEnd = kRecordEnd;
+    return Put(buf + start, groupAt - start) && Put(&kEnd, 1);
+}
+
+}  // namespace
+
+int ConvertDBFile(const FaxWChar* oldPath, const FaxWChar* newPath, int checkResult) {
+    SysIO& io = DBStoreIO();
+    unsigned char s, e, p;
+    if (checkResult == kDBOldestFormat) {
+        s = '{';
+        e = '}';
+        p = '|';
+    } else if (checkResult == kDBOlderFormat) {
+        s = 0x01;
+        e = 0x02;
+        p = 0x03;
+    } else {
+        return kDBNotPhonebook;
+    }
+
+    size_t units = 0;
+    while (newPath[units]) ++units;
+    if (units <= 4) return kDBWriteFailed;
+    WideString temp(newPath, units - 4);
+    for (const char* x = ".TMP"; *x; ++x) temp += static_cast<FaxWChar>(*x);
+
+    io.ClearAttributes(oldPath);
+    SysFile* old = io.Open(oldPath, kOpenReadOnly);
+    if (!old) return kDBWriteFailed;
+    int64_t size = io.Size(old);
+    if (size < 0) {
+        io.Close(old);
+        return kDBWriteFailed;
+    }
+    size_t bufferSize = size < kDBBufferSize ? static_cast<size_t>(size) : static_cast<size_t>(kDBBufferSize);
+    std::unique_ptr<unsigned char[]> buf(new (std::nothrow) unsigned char[bufferSize ? bufferSize : 1]());
+    if (!buf) {
+        io.Close(old);
+        return kDBNoMemory;
+    }
+    io.ClearAttributes(temp.c_str());
+    SysFile* out = io.Open(temp.c_str(), kOpenCreate);
+    if (!out) {
+        io.Close(old);
+        return kDBWriteFailed;
+    }
+
+    int result = kDBOk;
+    unsigned char header[kHeaderLength];
+    memcpy(header, kMagicCurrent, kMagicLength);
+    header[kMagicLength] = '\n';
+    if (io.Write(out, header, kHeaderLength) != kHeaderLength) result = kDBWriteFailed;
+
+    {
+        OldFormatConverter converter(io, out, e, p);
+        int64_t offset = 0;
+        while (result == kDBOk && offset < size) {
+            size_t want = static_cast<size_t>(size - offset < static_cast<int64_t>(bufferSize) ? size - offset : bufferSize);
+            if (!io.Seek(old, offset)) {
+                result = kDBWriteFailed;
+                break;
+            }
+            int64_t got = io.Read(old, buf.get(), want);
+            if (got <= 0) {
+                result = kDBWriteFailed;
+                break;
+            }
+            const size_t n = static_cast<size_t>(got);
+            const bool last = n < want || offset + got >= size;
+            unsigned char* b = buf.get();
+            size_t at = 0;
+            size_t resume = n;
+            while (at < n) {
+                unsigned char* first = static_cast<unsigned char*>(memchr(b + at, s, n - at));
+                if (!first) break;
+                size_t start = static_cast<size_t>(first - b);
+                unsigned char* second = static_cast<unsigned char*>(memchr(b + start + 1, s, n - start - 1));
+                if (!second && !last) {
+                    if (start == 0) result = kDBNoMemory;  // a block longer than the buffer
+                    resume = start;
+                    break;
+                }
+                size_t blockEnd = second ? static_cast<size_t>(second - b) : n;
+                if (!converter.Block(b, start, blockEnd)) {
+                    result = kDBWriteFailed;
+                    break;
+                }
+                at = blockEnd;
+            }
+            if (last) break;
+            offset += static_cast<int64_t>(resume);
+        }
+    }
+    if (result == kDBOk && !io.Flush(out)) result = kDBWriteFailed;
+    io.Close(out);
+    io.Close(old);
+    buf.reset();
+    if (result != kDBOk) {
+        io.Delete(temp.c_str());
+        return result;
+    }
+    // Put the new file in place in one step where the file system allows.
+    if (io.Replace(newPath, temp.c_str()) || io.Move(temp.c_str(), newPath)) return kDBOk;
+    result = CopyDBFileBack(temp.c_str(), newPath);
+    io.Delete(temp.c_str());
+    return result == kDBOk ? kDBOk : kDBWriteFailed;
+}

@@ -1,0 +1,497 @@
+#include "phonebook_store/db_store.h"
+
+#include <string.h>
+
+#include <memory>
+#include <new>
+
+#include "platform/sysio.h"
+
+namespace {
+
+typedef std::unique_ptr<unsigned char[]> Buffer;
+
+Buffer AllocBuffer(size_t size) {
+    return Buffer(new (std::nothrow) unsigned char[size ? size : 1]());
+}
+
+// An open file that is closed on every way out.
+class OpenFile {
+public:
+    OpenFile(SysIO& io, SysFile* file) : io_(io), file_(file) {}
+    ~OpenFile() { Close(); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    SysFile* get() const { return file_; }
+    explicit operator bool() const { return file_ != nullptr; }
+    void Close() {
+        if (file_) io_.Close(file_);
+        file_ = nullptr;
+    }
+
+private:
+    SysIO& io_;
+    SysFile* file_;
+};
+
+bool WriteAll(SysIO& io, SysFile* file, const void* data, size_t size) {
+    if (size == 0) return true;
+    return io.Write(file, data, size) == static_cast<int64_t>(size);
+}
+
+size_t Units(const FaxWChar* text) {
+    size_t n = 0;
+    while (text[n]) ++n;
+    return n;
+}
+
+// Read and write operations never work on an older file.
+int CheckForUse(const FaxWChar* path) {
+    int check = CheckDBFile(path);
+    if (check == kDBOk || check == kDBCannotOpen) return check;
+    return kDBNotPhonebook;
+}
+
+// What a rewrite does to the records it streams.
+struct RewritePlan {
+    enum Kind { kDropIndividuals, kDropGroups, kDeleteIndividual, kDeleteFirstGroup } kind;
+    bool keyValid = false;  // a key that did not split matches nothing
+    char name[kNameBytes + 1] = {};
+    size_t nameLength = 0;
+    char fax[kNameBytes + 1] = {};
+    size_t faxLength = 0;
+    // Mode 2 of an individual: members of the old key take the new one.
+    bool renameMembers = false;
+    unsigned char newMember[kGroupMemberBytes] = {};
+    size_t newMemberLength = 0;
+    // The record written at the end of the new file, if any.
+    const unsigned char* append = nullptr;
+    size_t appendLength = 0;
+};
+
+bool MatchField(const unsigned char* field, size_t length, const char* text, size_t textLength) {
+    return MatchDBName(reinterpret_cast<const char*>(field), length, text, textLength);
+}
+
+// Streams the phonebook into the temporary file, applying the plan.
+// *cutTail tells whether the file ends inside a record.
+int StreamRewrite(SysIO& io, SysFile* src, int64_t size, SysFile* dst, unsigned char* buf,
+                  const RewritePlan& plan, bool* cutTail) {
+    *cutTail = false;
+    int64_t offset = 0;
+    bool copyRest = false;
+    while (offset < size) {
+        if (!io.Seek(src, offset)) return kDBCannotOpen;
+        size_t want = static_cast<size_t>(size - offset < kDBBufferSize ? size - offset : kDBBufferSize);
+        int64_t got = io.Read(src, buf, want);
+        if (got <= 0) return kDBCannotOpen;
+        const size_t n = static_cast<size_t>(got);
+        const bool last = static_cast<size_t>(got) < want || offset + got >= size;
+        const unsigned char* end = buf + n;
+        const unsigned char* keep = buf;  // first byte not yet written
+        const unsigned char* limit = end;
+        const unsigned char* p = buf;
+        while (!copyRest && p < end) {
+            const unsigned char* s = p;
+            while (s < end && *s != kIndividualStart && *s != kGroupStart) ++s;
+            if (s == end) break;
+            const unsigned char* e = static_cast<const unsigned char*>(memchr(s + 1, kRecordEnd, static_cast<size_t>(end - s - 1)));
+            if (!e) {
+                if (last) {
+                    *cutTail = true;  // copied as it is
+                } else if (s == buf) {
+                    return kDBNoMemory;  // longer than the buffer
+                } else {
+                    limit = s;
+                }
+                break;
+            }
+            p = e + 1;
+            if (!plan.keyValid) continue;
+            const unsigned char* next;
+            size_t nameLength = DBFieldLength(s + 1, e, &next);
+            bool nameMatches = MatchField(s + 1, nameLength, plan.name, plan.nameLength);
+            if (*s == kIndividualStart) {
+                if (plan.kind != RewritePlan::kDropIndividuals && plan.kind != RewritePlan::kDeleteIndividual) continue;
+                if (!nameMatches || next == s + 1 + nameLength) continue;
+                size_t faxLength = DBFieldLength(next, e, nullptr);
+                if (!MatchField(next, faxLength, plan.fax, plan.faxLength)) continue;
+                if (!WriteAll(io, dst, keep, static_cast<size_t>(s - keep))) return kDBWriteFailed;
+                keep = e + 1;
+                continue;
+            }
+            // A group record.
+            if ((plan.kind == RewritePlan::kDropGroups || plan.kind == RewritePlan::kDeleteFirstGroup) && nameMatches) {
+                if (!WriteAll(io, dst, keep, static_cast<size_t>(s - keep))) return kDBWriteFailed;
+                keep = e + 1;
+                if (plan.kind == RewritePlan::kDeleteFirstGroup) copyRest = true;
+                continue;
+            }
+            if (plan.kind != RewritePlan::kDeleteIndividual && !plan.renameMembers) continue;
+            if (next == s + 1 + nameLength) continue;  // no field end: no members
+            const unsigned char* m = next;
+            while (m < e) {
+                const unsigned char* faxAt;
+                size_t memberName = DBFieldLength(m, e, &faxAt);
+                if (faxAt == m + memberName) break;  // damaged: copied as it is
+                const unsigned char* after;
+                size_t memberFax = DBFieldLength(faxAt, e, &after);
+                if (after == faxAt + memberFax) break;
+                if (MatchField(m, memberName, plan.name, plan.nameLength) &&
+                    MatchField(faxAt, memberFax, plan.fax, plan.faxLength)) {
+                    if (!WriteAll(io, dst, keep, static_cast<size_t>(m - keep))) return kDBWriteFailed;
+                    if (plan.renameMembers &&
+                        !WriteAll(io, dst, plan.newMember, plan.newMemberLength))
+                        return kDBWriteFailed;
+                    keep = after;
+                }
+                m = after;
+            }
+        }
+        if (!WriteAll(io, dst, keep, static_cast<size_t>(limit - keep))) return kDBWriteFailed;
+        offset += limit - buf;
+        if (last) break;
+    }
+    return kDBOk;
+}
+
+// The safe rewrite: the new content goes to the temporary file, which then
+// takes the phonebook's place in one step.
+int RunSafeRewrite(FaxContext* ctx, const RewritePlan& plan) {
+    SysIO& io = DBStoreIO();
+    const FaxWChar* path = ctx->phonebookPath;
+    const FaxWChar* temp = ctx->phonebookTempPath;
+    io.ClearAttributes(path);
+    int check = CheckForUse(path);
+    if (check != kDBOk) return check;
+
+    OpenFile src(io, io.Open(path, kOpenExisting));
+    if (!src) return kDBCannotOpen;
+    int64_t size = io.Size(src.get());
+    if (size < 0) return kDBCannotOpen;
+    Buffer buf = AllocBuffer(kDBBufferSize);
+    if (!buf) return kDBNoMemory;
+
+    if (temp[0] == 0) return kDBWriteFailed;
+    io.ClearAttributes(temp);
+    OpenFile dst(io, io.Open(temp, kOpenCreate));
+    if (!dst) return kDBWriteFailed;
+
+    bool cutTail = false;
+    int result = StreamRewrite(io, src.get(), size, dst.get(), buf.get(), plan, &cutTail);
+    if (result == kDBOk && plan.append) {
+        // A record cut by the end of the file would swallow the new one.
+        static const unsigned char kSeal = kRecordEnd;
+        if ((cutTail && !WriteAll(io, dst.get(), &kSeal, 1)) ||
+            !WriteAll(io, dst.get(), plan.append, plan.appendLength))
+            result = kDBWriteFailed;
+    }
+    if (result == kDBOk && !io.Flush(dst.get())) result = kDBWriteFailed;
+    dst.Close();
+    src.Close();
+    buf.reset();
+    if (result != kDBOk) {
+        io.Delete(temp);
+        return result;
+    }
+
+    if (io.Replace(path, temp)) return kDBOk;
+    // Where the file system refuses the one-step replace: copy back, and
+    // when that fails put the temporary file in the phonebook's place.
+    result = CopyDBFileBack(temp, path);
+    if (result == kDBOk) {
+        io.Delete(temp);
+        return kDBOk;
+    }
+    io.Delete(path);
+    io.Move(temp, path);
+    return result;
+}
+
+// Appends one record at the end of the phonebook. On a refused or short
+// write the file is cut back to its old length.
+int AppendRecord(FaxContext* ctx, const unsigned char* record, size_t length, unsigned char* buf) {
+    SysIO& io = DBStoreIO();
+    OpenFile file(io, io.Open(ctx->phonebookPath, kOpenExisting));
+    if (!file) return kDBCannotOpen;
+    int64_t size = io.Size(file.get());
+    if (size < 0) return kDBCannotOpen;
+
+    // Does the file end inside a record (a damaged tail)? Then close it
+    // first, so that the new record stays a record of its own.
+    bool seal = false;
+    if (size > kHeaderLength) {
+        int64_t tail = size - kHeaderLength;
+        if (tail > kDBBufferSize) tail = kDBBufferSize;
+        if (!io.Seek(file.get(), size - tail)) return kDBCannotOpen;
+        if (io.Read(file.get(), buf, static_cast<size_t>(tail)) != tail) return kDBCannotOpen;
+        for (int64_t i = tail; i > 0; --i) {
+            unsigned char c = buf[i - 1];
+            if (c == kRecordEnd) break;
+            if (c == kIndividualStart || c == kGroupStart) {
+                seal = true;
+                break;
+            }
+        }
+    }
+    if (!io.Seek(file.get(), size)) return kDBCannotOpen;
+    static const unsigned char kSeal = kRecordEnd;
+    bool ok = (!seal || WriteAll(io, file.get(), &kSeal, 1)) && WriteAll(io, file.get(), record, length) &&
+              io.Flush(file.get());
+    if (!ok) {
+        io.Truncate(file.get(), size);
+        io.Flush(file.get());
+        return kDBWriteFailed;
+    }
+    return kDBOk;
+}
+
+int PrepareAppend(FaxContext* ctx, Buffer* buf) {
+    SysIO& io = DBStoreIO();
+    io.ClearAttributes(ctx->phonebookPath);
+    int check = CheckForUse(ctx->phonebookPath);
+    if (check != kDBOk) return check;
+    *buf = AllocBuffer(kDBBufferSize);
+    return *buf ? kDBOk : kDBNoMemory;
+}
+
+// A group record as the group dialog builds it: 0x02, name, members, 0x04,
+// no further record bytes inside, and small enough to be read back.
+bool IsSoundGroupRecord(const GroupRecord* group) {
+    const unsigned char* r = group->encoded;
+    size_t n = group->encodedLength;
+    if (!r || n < 3 || n > kDBBufferSize || r[0] != kGroupStart || r[n - 1] != kRecordEnd) return false;
+    for (size_t i = 1; i + 1 < n; ++i)
+        if (r[i] == kIndividualStart || r[i] == kGroupStart || r[i] == kRecordEnd) return false;
+    return true;
+}
+
+}  // namespace
+
+int HasDBExtension(const FaxWChar* path) {
+    size_t n = Units(path);
+    if (n <= 4) return 0;
+    const FaxWChar* x = path + n - 4;
+    auto is = [](FaxWChar c, char upper) { return c == upper || c == upper + 32; };
+    return x[0] == '.' && is(x[1], 'O') && is(x[2], 'F') && is(x[3], 'D');
+}
+
+int CheckDBFileHandle(SysFile* file) {
+    char magic[kMagicLength];
+    int64_t got = DBStoreIO().Read(file, magic, kMagicLength);
+    if (got < 0) return kDBCannotOpen;  // a read error is no verdict on the content
+    if (got != kMagicLength) return kDBNotPhonebook;
+    if (memcmp(magic, kMagicOldest, kMagicLength) == 0) return kDBOldestFormat;
+    if (memcmp(magic, kMagicOlder, kMagicLength) == 0) return kDBOlderFormat;
+    if (memcmp(magic, kMagicCurrent, kMagicLength) == 0) return kDBOk;
+    return kDBNotPhonebook;
+}
+
+int CheckDBFile(const FaxWChar* path) {
+    if (!HasDBExtension(path)) return kDBNotPhonebook;
+    SysIO& io = DBStoreIO();
+    OpenFile file(io, io.Open(path, kOpenExisting));
+    if (!file) return kDBCannotOpen;
+    return CheckDBFileHandle(file.get());
+}
+
+void CreateDBFile(const FaxWChar* path) {
+    SysIO& io = DBStoreIO();
+    OpenFile file(io, io.Open(path, kOpenCreate));
+    if (!file) return;
+    unsigned char header[kHeaderLength];
+    memcpy(header, kMagicCurrent, kMagicLength);
+    header[kMagicLength] = '\n';
+    if (WriteAll(io, file.get(), header, sizeof header)) io.Flush(file.get());
+}
+
+int ReadDBInfo(const FaxWChar* key, RecipientEntry* entry, AccountDetails* details, FaxContext* ctx) {
+    SysIO& io = DBStoreIO();
+    io.ClearAttributes(ctx->phonebookPath);
+    int check = CheckForUse(ctx->phonebookPath);
+    if (check != kDBOk) return check;
+    OpenFile file(io, io.Open(ctx->phonebookPath, kOpenExisting));
+    if (!file) return kDBCannotOpen;
+    int64_t size = io.Size(file.get());
+    if (size < 0) return kDBCannotOpen;
+    size_t bufferSize = size < kDBBufferSize ? static_cast<size_t>(size) : kDBBufferSize;
+    Buffer buf = AllocBuffer(bufferSize);
+    if (!buf) return kDBNoMemory;
+
+    char name[kNameBytes + 1];
+    char fax[kNameBytes + 1];
+    if (!SplitAccountKey(key, name, nullptr, fax, nullptr)) return kDBNotFound;
+
+    int64_t offset = 0;
+    while (offset < size) {
+        if (!io.Seek(file.get(), offset)) return kDBCannotOpen;
+        size_t want = static_cast<size_t>(size - offset < static_cast<int64_t>(bufferSize) ? size - offset : bufferSize);
+        int64_t got = io.Read(file.get(), buf.get(), want);
+        if (got <= 0) return kDBCannotOpen;
+        const unsigned char* lastStart;
+        const unsigned char* at = FindDBRecord(buf.get(), static_cast<size_t>(got), name, fax, nullptr, &lastStart);
+        if (at) {
+            DecodeDBInfo(at, buf.get() + got, entry, details);
+            return kDBOk;
+        }
+        if (static_cast<size_t>(got) < want || offset + got >= size) break;
+        if (lastStart == buf.get()) break;  // longer than the buffer
+        offset += lastStart ? lastStart - buf.get() : got;
+    }
+    return kDBNotFound;
+}
+
+int WriteDBInfo(const FaxWChar* oldKey, const RecipientEntry* entry, const AccountDetails* details,
+                int mode, FaxContext* ctx) {
+    unsigned char record[kMaxIndividualRecord];
+    size_t length = EncodeDBInfo(entry, details, record);
+    if (mode == kDBModeNew) {
+        Buffer buf;
+        int result = PrepareAppend(ctx, &buf);
+        return result != kDBOk ? result : AppendRecord(ctx, record, length, buf.get());
+    }
+    RewritePlan plan;
+    plan.kind = RewritePlan::kDropIndividuals;
+    plan.keyValid = oldKey && SplitAccountKey(oldKey, plan.name, &plan.nameLength, plan.fax, &plan.faxLength);
+    if (mode == kDBModeChangedKey) {
+        plan.renameMembers = true;
+        // The new name and fax number exactly as the new record holds them.
+        const unsigned char* next;
+        size_t n = DBFieldLength(record + 1, record + length, &next);
+        size_t f = DBFieldLength(next, record + length, nullptr);
+        memcpy(plan.newMember, record + 1, n + 1);
+        memcpy(plan.newMember + n + 1, next, f + 1);
+        plan.newMemberLength = n + f + 2;
+    }
+    plan.append = record;
+    plan.appendLength = length;
+    return RunSafeRewrite(ctx, plan);
+}
+
+int WriteDBGrp(const FaxWChar* oldKey, const GroupRecord* group, int mode, FaxContext* ctx) {
+    if (!IsSoundGroupRecord(group)) return kDBNoMemory;
+    if (mode == kDBModeNew) {
+        Buffer buf;
+        int result = PrepareAppend(ctx, &buf);
+        return result != kDBOk ? result : AppendRecord(ctx, group->encoded, group->encodedLength, buf.get());
+    }
+    RewritePlan plan;
+    plan.kind = RewritePlan::kDropGroups;
+    plan.keyValid = oldKey && SplitAccountKey(oldKey, plan.name, &plan.nameLength, nullptr, nullptr);
+    plan.append = group->encoded;
+    plan.appendLength = group->encodedLength;
+    return RunSafeRewrite(ctx, plan);
+}
+
+int DeleteDBEntry(const FaxWChar* key, int type, FaxContext* ctx) {
+    RewritePlan plan;
+    if (type == kDBGroup) {
+        plan.kind = RewritePlan::kDeleteFirstGroup;
+        plan.keyValid = SplitAccountKey(key, plan.name, &plan.nameLength, nullptr, nullptr);
+    } else {
+        plan.kind = RewritePlan::kDeleteIndividual;
+        plan.keyValid = SplitAccountKey(key, plan.name, &plan.nameLength, plan.fax, &plan.faxLength);
+    }
+    return RunSafeRewrite(ctx, plan);
+}
+
+int CopyDBFileBack(const FaxWChar* tempPath, const FaxWChar* path) {
+    SysIO& io = DBStoreIO();
+    OpenFile src(io, io.Open(tempPath, kOpenExisting));
+    if (!src) return kDBCannotOpen;
+    int64_t size = io.Size(src.get());
+    if (size < 0) return kDBCannotOpen;
+    size_t bufferSize = size < kDBBufferSize ? static_cast<size_t>(size) : kDBBufferSize;
+    Buffer buf = AllocBuffer(bufferSize);
+    if (!buf) return kDBNoMemory;
+    OpenFile dst(io, io.Open(path, kOpenTruncate));
+    if (!dst) return kDBCannotOpen;
+    int64_t done = 0;
+    while (done < size) {
+        int64_t got = io.Read(src.get(), buf.get(), bufferSize);
+        if (got <= 0) return kDBCannotOpen;
+        if (!WriteAll(io, dst.get(), buf.get(), static_cast<size_t>(got))) return kDBWriteFailed;
+        done += got;
+    }
+    return io.Flush(dst.get()) ? kDBOk : kDBWriteFailed;
+}
+
+int ScanDBFile(const FaxWChar* path, DBScanVisitor visitor, void* user) {
+    SysIO& io = DBStoreIO();
+    if (!HasDBExtension(path)) return kDBNotPhonebook;
+    OpenFile file(io, io.Open(path, kOpenExisting));
+    if (!file) return kDBCannotOpen;
+    int64_t size = io.Size(file.get());
+    if (size < 0) return kDBCannotOpen;
+    if (size == 0 || CheckDBFileHandle(file.get()) != kDBOk) return kDBNotPhonebook;
+    size_t bufferSize = size < kDBBufferSize ? static_cast<size_t>(size) : kDBBufferSize;
+    Buffer buf = AllocBuffer(bufferSize);
+    if (!buf) return kDBNoMemory;
+
+    int64_t offset = kMagicLength;
+    bool header = true;
+    while (offset < size) {
+        if (!io.Seek(file.get(), offset)) return kDBCannotOpen;
+        size_t want = static_cast<size_t>(size - offset < static_cast<int64_t>(bufferSize) ? size - offset : bufferSize);
+        int64_t got = io.Read(file.get(), buf.get(), want);
+        if (got <= 0) return kDBCannotOpen;
+        const bool last = static_cast<size_t>(got) < want || offset + got >= size;
+        unsigned char* p = buf.get();
+        unsigned char* end = p + got;
+        if (header) {
+            if (*p == '\n') ++p;
+            header = false;
+        }
+        unsigned char* limit = end;
+        while (p < end) {
+            unsigned char* s = p;
+            while (s < end && *s != kIndividualStart && *s != kGroupStart) ++s;
+            if (s > p && !visitor(user, kDBScanStray, p, static_cast<size_t>(s - p))) return kDBOk;
+            if (s == end) break;
+            unsigned char* e = static_cast<unsigned char*>(memchr(s + 1, kRecordEnd, static_cast<size_t>(end - s - 1)));
+            if (!e) {
+                if (last) {
+                    visitor(user, kDBScanCutRecord, s, static_cast<size_t>(end - s));
+                    return kDBOk;
+                }
+                if (s == buf.get()) return kDBNoMemory;
+                limit = s;
+                break;
+            }
+            if (!visitor(user, kDBScanRecord, s, static_cast<size_t>(e + 1 - s))) return kDBOk;
+            p = e + 1;
+        }
+        if (last) break;
+        offset += limit - buf.get();
+    }
+    return kDBOk;
+}
+
+int EnumDBGroupMembers(const char* groupName, const FaxContext* ctx, DBMemberVisitor visitor, void* user) {
+    int result = kDBNotFound;
+    size_t nameLength = strlen(groupName);
+    int scan = ScanDBFileWith(ctx->phonebookPath, [&](int event, const unsigned char* r, size_t n) {
+        if (event != kDBScanRecord || r[0] != kGroupStart) return true;
+        const unsigned char* end = r + n - 1;
+        const unsigned char* m;
+        size_t g = DBFieldLength(r + 1, end, &m);
+        if (!MatchDBName(reinterpret_cast<const char*>(r + 1), g, groupName, nameLength)) return true;
+        result = kDBOk;
+        if (m == r + 1 + g) return false;
+        while (m < end) {
+            const unsigned char* faxAt;
+            size_t a = DBFieldLength(m, end, &faxAt);
+            if (faxAt == m + a) break;
+            const unsigned char* after;
+            size_t f = DBFieldLength(faxAt, end, &after);
+            FaxWChar key[kAccountKeyUnits];
+            key[0] = 0;
+            BuildIndividualKey(reinterpret_cast<const char*>(m), a, reinterpret_cast<const char*>(faxAt), f, key);
+            visitor(user, key);
+            if (after == faxAt + f) break;
+            m = after;
+        }
+        return false;
+    });
+    return scan != kDBOk ? scan : result;
+}

@@ -1,0 +1,43 @@
+// Helpers of the phonebook tests: temporary folders, file bytes, contexts,
+// and records written out by hand.
+#ifndef FAX_TESTS_STORE_HELPERS_H
+#define FAX_TESTS_STORE_HELPERS_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "job/fax_context.h"
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::u16string U16(const std::string& utf8);
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+
+// A zero-filled context whose phonebook is path (".OFD") with its ".TMP".
+std::unique_ptr<FaxContext> MakeContext(const std::string& path);
+
+extern const std::string kHeader;  // magic and line feed
+
+// An individual record with empty texts and default settings.
+std::string IndividualRecord(const std::string& name, const std::string& fax,
+                             const std::string& company = "");
+// A group record with members given as name, fax pairs.
+std::string GroupRecordBytes(const std::string& name,
+                             const std::vector<std::pair<std::string, std::string>>& members);
+
+// The complete records of a phonebook, in file order (what a reader sees).
+std::vector<std::string> CompleteRecords(const std::string& path);
+
+#endif
