@@ -30,24 +30,39 @@ void ApplyDelayedSendState(HWND dialog, bool on) {
     for (int id : enabled) EnableDlgItem(dialog, id, on);
 }
 
+void ShowTwoDigits(HWND dialog, int id, int value) {
+    wchar_t text[8];
+    swprintf(text, 8, L"%02d", value);
+    SetDlgItemTextW(dialog, id, text);
+}
+
+// Moves the up-down control to a time field. Setting its position rewrites
+// the field as a plain number; the field keeps its two digits instead.
 void AttachSpin(HWND dialog, int buddyId, int upper, int position) {
     HWND spin = Item(dialog, IDC_CONFIRM_SPIN);
     SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(dialog, buddyId)), 0);
     SendMessageW(spin, UDM_SETRANGE, 0, MAKELPARAM(upper, 0));
     SendMessageW(spin, UDM_SETPOS, 0, MAKELPARAM(position, 0));
+    ShowTwoDigits(dialog, buddyId, position);
 }
 
-// The up-down control's position; it reads its buddy's text first, and an
-// empty or unreadable text leaves the position it had.
-int SpinPosition(HWND dialog) {
-    LRESULT answer = SendDlgItemMessageW(dialog, IDC_CONFIRM_SPIN, UDM_GETPOS, 0, 0);
+// The up-down control's position. It reads its buddy's text first; an
+// emptied field leaves the position it had (the control alone would read
+// the empty text as 0).
+int SpinPosition(HWND dialog, int buddyId) {
+    HWND spin = Item(dialog, IDC_CONFIRM_SPIN);
+    bool empty = GetWindowTextLengthW(Item(dialog, buddyId)) == 0;
+    if (empty) SendMessageW(spin, UDM_SETBUDDY, 0, 0);
+    LRESULT answer = SendMessageW(spin, UDM_GETPOS, 0, 0);
+    if (empty) SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Item(dialog, buddyId)), 0);
     return static_cast<short>(LOWORD(answer));
 }
 
-void ShowTwoDigits(HWND dialog, int id, int value) {
-    wchar_t text[8];
-    swprintf(text, 8, L"%02d", value);
-    SetDlgItemTextW(dialog, id, text);
+// A time field got the focus: the up-down control moves to it, and its two
+// digits are selected, so that typing replaces them.
+void FocusTimeField(HWND dialog, int id, int upper, int value) {
+    AttachSpin(dialog, id, upper, value);
+    SendDlgItemMessageW(dialog, id, EM_SETSEL, 0, -1);
 }
 
 // A time field's text changed: digits only, and a value below limit. On a
@@ -78,9 +93,9 @@ bool TakeTimeField(HWND dialog, int id, int limit, int32_t* stored) {
 void OnHour(HWND dialog, int code, FaxContext* ctx) {
     if (!ctx->delayedSend) return;
     if (code == EN_SETFOCUS) {
-        AttachSpin(dialog, IDC_CONFIRM_HOUR, 23, ctx->delayHour);
+        FocusTimeField(dialog, IDC_CONFIRM_HOUR, 23, ctx->delayHour);
     } else if (code == EN_KILLFOCUS) {
-        ctx->delayHour = SpinPosition(dialog);
+        ctx->delayHour = SpinPosition(dialog, IDC_CONFIRM_HOUR);
         AttachSpin(dialog, IDC_CONFIRM_MINUTE, 59, ctx->delayMinute);
         ShowTwoDigits(dialog, IDC_CONFIRM_HOUR, ctx->delayHour);
     } else if (code == EN_CHANGE) {
@@ -91,12 +106,15 @@ void OnHour(HWND dialog, int code, FaxContext* ctx) {
 void OnMinute(HWND dialog, int code, FaxContext* ctx) {
     if (!ctx->delayedSend) return;
     if (code == EN_SETFOCUS) {
-        AttachSpin(dialog, IDC_CONFIRM_MINUTE, 59, ctx->delayMinute);
+        FocusTimeField(dialog, IDC_CONFIRM_MINUTE, 59, ctx->delayMinute);
     } else if (code == EN_KILLFOCUS) {
-        ctx->delayMinute = SpinPosition(dialog);
+        ctx->delayMinute = SpinPosition(dialog, IDC_CONFIRM_MINUTE);
         ShowTwoDigits(dialog, IDC_CONFIRM_MINUTE, ctx->delayMinute);
     } else if (code == EN_CHANGE) {
-        if (TakeTimeField(dialog, IDC_CONFIRM_MINUTE, 60, &ctx->delayMinute))
+        // The accepted value becomes the up-down position too (left alone
+        // when it is already, so that the field is not rewritten).
+        if (TakeTimeField(dialog, IDC_CONFIRM_MINUTE, 60, &ctx->delayMinute) &&
+            SpinPosition(dialog, IDC_CONFIRM_MINUTE) != ctx->delayMinute)
             SendDlgItemMessageW(dialog, IDC_CONFIRM_SPIN, UDM_SETPOS, 0, MAKELPARAM(ctx->delayMinute, 0));
     }
 }
