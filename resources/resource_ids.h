@@ -40,11 +40,49 @@
 #define IDB_COVER_LETTER 103
 
 // ---- 101 recipients ------------------------------------------------------
+#define IDC_RECIPIENT_NAME 1001
+#define IDC_RECIPIENT_NAME_LABEL 1002
+#define IDC_RECIPIENT_NUMBER_LABEL 1003
+#define IDC_RECIPIENT_NUMBER 1004
+#define IDC_RECIPIENT_COMM 1005
+#define IDC_RECIPIENT_ADD 1006
+#define IDC_RECIPIENT_LIST_LABEL 1007
+#define IDC_RECIPIENT_LIST 1008
+#define IDC_RECIPIENT_DATA 1009
+#define IDC_RECIPIENT_PHONEBOOK 1010
+#define IDC_RECIPIENT_TO_PHONEBOOK 1011
+#define IDC_RECIPIENT_PHONEBOOK_LABEL 1015
+#define IDC_RECIPIENT_PHONEBOOK_PATH 1016
+#define IDC_RECIPIENT_HELP 1017
+#define IDC_RECIPIENT_IMPORT 1018
+#define IDC_RECIPIENT_IMPORT_DONE 1022
+#define IDC_RECIPIENT_SCRATCH_LIST 1023
+#define IDC_RECIPIENT_DELETE 1024
+#define IDC_RECIPIENT_SPEED_LABEL_200 1025
+#define IDC_RECIPIENT_SPEED_LABEL_999 1026
+#define IDC_RECIPIENT_SPEED_DIAL 1027
+#define IDC_RECIPIENT_IMPORT_DONE_FULL 1028
+#define IDC_RECIPIENT_SPEED_LABEL_500 1029
+#define IDC_COVER_NO 1090
+#define IDC_COVER_YES 1091
+#define IDC_COVER_SETTINGS 1092
+#define IDC_COVER_GROUP 1093
 // ---- 103 account / 105 new account ---------------------------------------
 // ---- 104 transmission settings -------------------------------------------
 // ---- 106 / 600 phonebook -------------------------------------------------
 // ---- 107 group / 700 group view ------------------------------------------
 // ---- 108 job confirmation ------------------------------------------------
+#define IDC_CONFIRM_LIST 800
+#define IDC_CONFIRM_SEND 801
+#define IDC_CONFIRM_ABORT 802
+#define IDC_CONFIRM_DELAYED 803
+#define IDC_CONFIRM_HOUR 804
+#define IDC_CONFIRM_MINUTE 805
+#define IDC_CONFIRM_HELP 806
+#define IDC_CONFIRM_SPIN 807
+#define IDC_CONFIRM_TIME_FRAME 808
+#define IDC_CONFIRM_SEPARATOR 809
+#define IDC_CONFIRM_TIME_LABEL 810
 // ---- 1078 sender information ---------------------------------------------
 // ---- 1080 cover sheet settings -------------------------------------------
 

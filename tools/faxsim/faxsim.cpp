@@ -3,6 +3,7 @@
 //
 //   faxsim [--ex] [--flags N] [--subkey KEY] [--printer NAME] [--cover]
 //          [--help-file NAME] [--dll PATH] [--phonebook]
+//          [--script FILE [--shots DIR]] [--make-printer]
 #include <windows.h>
 
 #include <stdio.h>
@@ -11,6 +12,8 @@
 #include <wchar.h>
 
 #include "faxui.h"
+#include "script.h"
+#include "support/win/test_printer.h"
 #include <winspool.h>
 
 namespace {
@@ -56,19 +59,22 @@ void OutHex(const unsigned char* bytes, size_t n) {
 
 int Usage() {
     Out("usage: faxsim [--ex] [--flags N] [--subkey KEY] [--printer NAME] [--cover]\n"
-        "              [--help-file NAME] [--dll PATH] [--phonebook]\n");
+        "              [--help-file NAME] [--dll PATH] [--phonebook]\n"
+        "              [--script FILE [--shots DIR]] [--make-printer]\n");
     return 1;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    bool ex = false, cover = false, phonebook = false;
+    bool ex = false, cover = false, phonebook = false, makePrinter = false;
     DWORD flags = 0;
     const wchar_t* subkey = L"";
     const wchar_t* printerName = nullptr;
     const wchar_t* helpFile = nullptr;
     const wchar_t* dll = L"faxui.dll";
+    const wchar_t* script = nullptr;
+    const wchar_t* shots = nullptr;
     for (int i = 1; i < argc; ++i) {
         const wchar_t* a = argv[i];
         bool hasValue = i + 1 < argc;
@@ -80,9 +86,13 @@ int wmain(int argc, wchar_t** argv) {
         else if (!wcscmp(a, L"--printer") && hasValue) printerName = argv[++i];
         else if (!wcscmp(a, L"--help-file") && hasValue) helpFile = argv[++i];
         else if (!wcscmp(a, L"--dll") && hasValue) dll = argv[++i];
+        else if (!wcscmp(a, L"--script") && hasValue) script = argv[++i];
+        else if (!wcscmp(a, L"--shots") && hasValue) shots = argv[++i];
+        else if (!wcscmp(a, L"--make-printer")) makePrinter = true;
         else return Usage();
     }
 
+    if (script && !LoadUserScript(script, shots)) return 2;
     HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module) {
         fprintf(stderr, "faxsim: cannot load the module (error %lu)\n", GetLastError());
@@ -107,6 +117,7 @@ int wmain(int argc, wchar_t** argv) {
     wchar_t* buffer = static_cast<wchar_t*>(calloc(bufferUnits, sizeof(wchar_t)));
     wcsncpy(buffer, subkey, bufferUnits - 1);
 
+    if (script) StartUserScript();
     if (phonebook) {
         int result = uiPhonebookFn(nullptr, buffer);
         char line[32];
@@ -116,6 +127,10 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     HANDLE printer = nullptr;
+    if (printerName && makePrinter && !EnsureTestPrinter(printerName)) {
+        fprintf(stderr, "faxsim: cannot create the printer\n");
+        return 2;
+    }
     if (printerName && !OpenPrinterW(const_cast<wchar_t*>(printerName), &printer, nullptr)) {
         fprintf(stderr, "faxsim: cannot open the printer (error %lu)\n", GetLastError());
         return 2;
@@ -162,5 +177,13 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (printer) ClosePrinter(printer);
     free(buffer);
+    if (script) {
+        StopUserScript();
+        if (UserScriptFailures()) {
+            snprintf(line, sizeof line, "script: %d failure(s)\n", UserScriptFailures());
+            Out(line);
+            return 3;
+        }
+    }
     return 0;
 }

@@ -1,4 +1,6 @@
 // The module's exports: DllMain and the entry points of the driver.
+#include <windows.h>
+#include <commctrl.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -36,6 +38,12 @@ HINSTANCE ModuleInstance() { return g_moduleInstance; }
 void SetModuleInstance(HINSTANCE instance) { g_moduleInstance = instance; }
 
 INT_PTR RunDialog(int resourceId, HWND owner, DLGPROC proc, FaxContext* ctx) {
+    // The dialogs use the up-down control of the common controls.
+    static bool controlsReady = false;
+    if (!controlsReady) {
+        INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
+        controlsReady = InitCommonControlsEx(&controls) != FALSE;
+    }
     return DialogBoxParamW(g_moduleInstance, MAKEINTRESOURCEW(resourceId), owner, proc,
                            reinterpret_cast<LPARAM>(ctx));
 }

@@ -194,3 +194,51 @@ void SelectComboItem(HWND dialog, int id, int index) {
     SendMessageW(combo, CB_SETCURSEL, index, 0);
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
 }
+
+void Paste(HWND dialog, int id, const wchar_t* text) {
+    HWND edit = GetDlgItem(dialog, id);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+}
+
+void FocusControl(HWND dialog, int id) {
+    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, id)), TRUE);
+}
+
+int FocusedId(HWND dialog) {
+    HWND focus = GetFocus();
+    return focus && IsChild(dialog, focus) ? GetDlgCtrlID(focus) : 0;
+}
+
+void PumpDialog(HWND dialog) {
+    MSG msg;
+    while (IsWindow(dialog) && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!IsDialogMessageW(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+void PostKey(HWND dialog, UINT vk) {
+    HWND target = GetFocus();
+    if (!target) target = dialog;
+    PostMessageW(target, WM_KEYDOWN, vk, 1);
+    PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
+    PumpDialog(dialog);
+}
+
+void PostMnemonic(HWND dialog, wchar_t letter) {
+    HWND target = GetFocus();
+    if (!target) target = dialog;
+    PostMessageW(target, WM_SYSCHAR, letter, 0x20000001);  // bit 29: Alt held
+    PumpDialog(dialog);
+}
+
+void HoldKeys(std::initializer_list<UINT> keys, bool down) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    for (UINT vk : keys) state[vk] = down ? 0x80 : 0;
+    SetKeyboardState(state);
+}

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,6 +72,20 @@ void PressKey(HWND window, UINT vk);                     // key down and up
 bool IsEnabled(HWND dialog, int id);
 bool IsVisible(HWND dialog, int id);
 bool IsChecked(HWND dialog, int id);
+// Paste: replaces the whole text of an edit field as Ctrl+V over a
+// selection would (the field's character limit applies).
+void Paste(HWND dialog, int id, const wchar_t* text);
+// Moves the focus as Tab does (an edit gets its whole text selected).
+void FocusControl(HWND dialog, int id);
+int FocusedId(HWND dialog);  // id of the control with the focus, 0 when none
+// Keys through the dialog's own message loop (Enter, Escape, Tab, arrows):
+// posted to the focused control, then the queue is run as the modal loop
+// would run it.
+void PostKey(HWND dialog, UINT vk);
+void PostMnemonic(HWND dialog, wchar_t letter);  // Alt+letter
+void PumpDialog(HWND dialog);
+// Holds keys down (or releases them) in the thread's keyboard state.
+void HoldKeys(std::initializer_list<UINT> keys, bool down);
 // List boxes.
 std::vector<std::wstring> ListItems(HWND dialog, int id);
 std::vector<int> ListSelection(HWND dialog, int id);

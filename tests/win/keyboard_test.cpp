@@ -1,0 +1,94 @@
+// The keyboard in dialogs 101 and 108: the Tab order, unique mnemonics,
+// Enter and Escape.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "job_fixture.h"
+
+namespace {
+
+// The controls Tab visits from the first one, in order.
+std::vector<int> TabOrder(HWND dlg) {
+    std::vector<int> order;
+    HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
+    for (HWND w = first; w; ) {
+        order.push_back(GetDlgCtrlID(w));
+        w = GetNextDlgTabItem(dlg, w, FALSE);
+        if (w == first) break;
+    }
+    return order;
+}
+
+// Mnemonic letter -> control ids of the visible controls that carry it.
+std::map<wchar_t, std::vector<int>> Mnemonics(HWND dlg) {
+    std::map<wchar_t, std::vector<int>> found;
+    for (HWND w = GetWindow(dlg, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        wchar_t cls[32];
+        GetClassNameW(w, cls, 32);
+        if (_wcsicmp(cls, L"Edit") == 0 || _wcsicmp(cls, L"ListBox") == 0 || !IsWindowVisible(w)) continue;
+        wchar_t text[128] = L"";
+        GetWindowTextW(w, text, 128);
+        for (const wchar_t* p = text; (p = wcschr(p, L'&')) && p[1]; p += 2)
+            if (p[1] != L'&') found[static_cast<wchar_t>(towupper(p[1]))].push_back(GetDlgCtrlID(w));
+    }
+    return found;
+}
+
+TEST(Keyboard, RecipientDialogTabOrderMnemonicsEnterEscape) {
+    TestJob job(kFaxFlagOfferCover, true);
+    DialogDriver d;
+    d.OnNextDialog([&](HWND dlg) {
+        AddRecipient(dlg, L"A", L"1");  // enables the list buttons
+        Click(dlg, IDC_COVER_YES);
+        EXPECT_EQ((std::vector<int>{IDC_RECIPIENT_NAME, IDC_RECIPIENT_NUMBER, IDC_RECIPIENT_SPEED_DIAL,
+                                    IDC_RECIPIENT_ADD, IDC_RECIPIENT_LIST, IDC_RECIPIENT_COMM, IDC_RECIPIENT_DELETE,
+                                    IDC_COVER_YES, IDC_COVER_SETTINGS, IDOK, IDCANCEL, IDC_RECIPIENT_HELP}),
+                  TabOrder(dlg));
+        for (auto& m : Mnemonics(dlg)) EXPECT_EQ(1u, m.second.size()) << char(m.first);
+        // Alt+N and Alt+A go to the fields their labels name.
+        PostMnemonic(dlg, L'a');
+        EXPECT_EQ(IDC_RECIPIENT_NUMBER, FocusedId(dlg));
+        PostMnemonic(dlg, L'n');
+        EXPECT_EQ(IDC_RECIPIENT_NAME, FocusedId(dlg));
+        PostKey(dlg, VK_TAB);
+        EXPECT_EQ(IDC_RECIPIENT_NUMBER, FocusedId(dlg));
+        // Enter in a field is OK; Escape is Cancel.
+        PostKey(dlg, VK_RETURN);
+    });
+    EXPECT_EQ(1, job.RunRecipients());
+
+    TestJob second;
+    DialogDriver d2;
+    d2.OnNextDialog([&](HWND dlg) { PostKey(dlg, VK_ESCAPE); });
+    EXPECT_EQ(0, second.RunRecipients());
+    EXPECT_EQ(0, d2.timeouts);
+}
+
+TEST(Keyboard, ConfirmDialogTabOrderAndMnemonics) {
+    TestJob job;
+    job.ctx->recipientCount = 1;
+    strcpy(job.ctx->recipients[0].faxNumber, "1");
+    DialogDriver d;
+    d.OnNextDialog([&](HWND dlg) {
+        EXPECT_EQ((std::vector<int>{IDC_CONFIRM_LIST, IDC_CONFIRM_DELAYED, IDC_CONFIRM_SEND, IDC_CONFIRM_ABORT,
+                                    IDC_CONFIRM_HELP}),
+                  TabOrder(dlg));
+        PostMnemonic(dlg, L'e');  // 時間指定送信(&E)
+        EXPECT_TRUE(IsChecked(dlg, IDC_CONFIRM_DELAYED));
+        EXPECT_EQ((std::vector<int>{IDC_CONFIRM_LIST, IDC_CONFIRM_DELAYED, IDC_CONFIRM_HOUR, IDC_CONFIRM_SEPARATOR,
+                                    IDC_CONFIRM_MINUTE, IDC_CONFIRM_SEND, IDC_CONFIRM_ABORT, IDC_CONFIRM_HELP}),
+                  TabOrder(dlg));
+        for (auto& m : Mnemonics(dlg)) EXPECT_EQ(1u, m.second.size()) << char(m.first);
+        PostMnemonic(dlg, L't');  // 時間(&T) goes to the hours
+        EXPECT_EQ(IDC_CONFIRM_HOUR, FocusedId(dlg));
+        Click(dlg, IDC_CONFIRM_SEND);
+    });
+    EXPECT_EQ(1, job.RunConfirm());
+}
+
+}  // namespace

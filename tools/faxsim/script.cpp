@@ -1,0 +1,355 @@
+// The scripted user: a CBT hook notices each dialog and message box of the
+// thread as it activates; a dialog gets the next block of the script, run
+// from a timer inside its own message loop, and a message box the next
+// queued answer.
+#include "script.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <wchar.h>
+
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Step {
+    std::wstring verb;
+    int id = 0;
+    std::wstring arg;
+    int line = 0;
+};
+struct Block : std::vector<Step> {
+    bool nestedOnly = false;  // "dialog nested": only for a dialog opened from another one
+};
+
+std::deque<Block> g_blocks;
+std::deque<int> g_answers;
+std::set<HWND> g_seen;
+std::set<HWND> g_dialogs;
+std::vector<std::pair<HWND, Block>> g_pending;
+std::wstring g_shotDir = L".";
+HHOOK g_hook;
+int g_failures;
+const UINT_PTR kStepTimer = 0x5C01;
+const UINT_PTR kWatchdogTimer = 0x5C02;
+const UINT kWatchdogMs = 20000;
+
+void Print(const std::wstring& text) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(n > 0 ? n - 1 : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &utf8[0], n, nullptr, nullptr);
+    DWORD written;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+}
+
+std::wstring WindowText(HWND w) {
+    wchar_t text[2048] = L"";
+    GetWindowTextW(w, text, 2048);
+    return text;
+}
+
+std::wstring OneLine(std::wstring text) {
+    for (wchar_t& c : text)
+        if (c == L'\n') c = L' ';
+    return text;
+}
+
+bool IsDialogWindow(HWND w) {
+    wchar_t cls[16];
+    return GetClassNameW(w, cls, 16) && wcscmp(cls, L"#32770") == 0;
+}
+
+int AnswerByName(const std::wstring& name) {
+    const struct {
+        const wchar_t* name;
+        int id;
+    } answers[] = {{L"OK", IDOK}, {L"CANCEL", IDCANCEL}, {L"YES", IDYES}, {L"NO", IDNO}};
+    for (auto& a : answers)
+        if (_wcsicmp(a.name, name.c_str()) == 0) return a.id;
+    return 0;
+}
+
+UINT KeyByName(const std::wstring& name) {
+    const struct {
+        const wchar_t* name;
+        UINT vk;
+    } keys[] = {{L"DELETE", VK_DELETE}, {L"RETURN", VK_RETURN}, {L"ENTER", VK_RETURN}, {L"ESCAPE", VK_ESCAPE},
+                {L"TAB", VK_TAB},       {L"UP", VK_UP},         {L"DOWN", VK_DOWN},    {L"HOME", VK_HOME},
+                {L"END", VK_END},       {L"SPACE", VK_SPACE}};
+    for (auto& k : keys)
+        if (_wcsicmp(k.name, name.c_str()) == 0) return k.vk;
+    return 0;
+}
+
+// Runs the dialog's queued messages as its modal loop would.
+void Pump(HWND dialog) {
+    MSG msg;
+    while (IsWindow(dialog) && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!IsDialogMessageW(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+// The dialog as it is on the screen, frame included, as a 24-bit BMP file.
+bool SaveShot(HWND window, const std::wstring& name) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    // The frame is drawn by the desktop process: give it a moment.
+    for (int i = 0; i < 5; ++i) {
+        Pump(window);
+        Sleep(80);
+    }
+    RECT r;
+    GetWindowRect(window, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return false;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof info;
+    info.biWidth = w;
+    info.biHeight = h;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    DWORD stride = ((w * 3) + 3) & ~3u;
+    std::vector<unsigned char> pixels(stride * h);
+    GetDIBits(memory, bitmap, 0, h, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    std::wstring path = g_shotDir + L"\\" + name + L".bmp";
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    if (!f) return false;
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+    fwrite(&file, sizeof file, 1, f);
+    fwrite(&info, sizeof info, 1, f);
+    fwrite(pixels.data(), 1, pixels.size(), f);
+    fclose(f);
+    Print(L"  shot: " + name + L".bmp\n");
+    return true;
+}
+
+void Fail(const Step& s, const std::wstring& why) {
+    ++g_failures;
+    Print(L"  script line " + std::to_wstring(s.line) + L": " + why + L"\n");
+}
+
+void RunStep(HWND dialog, const Step& s) {
+    HWND item = s.id ? GetDlgItem(dialog, s.id) : GetFocus();
+    const std::wstring& v = s.verb;
+    bool needsItem = v != L"answer" && v != L"shot" && v != L"key" && v != L"sleep";
+    if (needsItem && !item) return Fail(s, L"no control " + std::to_wstring(s.id));
+    if (v == L"type") {
+        SetFocus(item);
+        for (wchar_t c : s.arg) SendMessageW(item, WM_CHAR, c, 1);
+    } else if (v == L"paste") {
+        SetFocus(item);
+        SendMessageW(item, EM_SETSEL, 0, -1);
+        SendMessageW(item, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(s.arg.c_str()));
+    } else if (v == L"set") {
+        SetWindowTextW(item, s.arg.c_str());
+    } else if (v == L"click") {
+        if (!IsWindowEnabled(item)) return Fail(s, L"control " + std::to_wstring(s.id) + L" is disabled");
+        SendMessageW(item, BM_CLICK, 0, 0);
+        Pump(dialog);
+    } else if (v == L"focus") {
+        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item), TRUE);
+    } else if (v == L"select") {
+        // select ID i j ...: those lines alone, as a click (and Ctrl+clicks) would.
+        LONG style = GetWindowLongW(item, GWL_STYLE);
+        bool multi = (style & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
+        if (multi) SendMessageW(item, LB_SETSEL, FALSE, -1);
+        const wchar_t* p = s.arg.c_str();
+        wchar_t* end;
+        for (long i = wcstol(p, &end, 10); end != p; p = end, i = wcstol(p, &end, 10)) {
+            if (multi) SendMessageW(item, LB_SETSEL, TRUE, i);
+            else SendMessageW(item, LB_SETCURSEL, i, 0);
+        }
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(s.id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(item));
+    } else if (v == L"key") {
+        UINT vk = KeyByName(s.arg);
+        if (!vk) return Fail(s, L"unknown key " + s.arg);
+        if (s.id && item) SetFocus(item);
+        HWND target = GetFocus() ? GetFocus() : dialog;
+        PostMessageW(target, WM_KEYDOWN, vk, 1);
+        PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
+        Pump(dialog);
+    } else if (v == L"answer") {
+        g_answers.push_back(AnswerByName(s.arg));
+    } else if (v == L"expect") {
+        std::wstring now = WindowText(item);
+        if (now != s.arg) Fail(s, L"control " + std::to_wstring(s.id) + L" shows \"" + now + L"\", not \"" + s.arg + L"\"");
+    } else if (v == L"shot") {
+        if (!SaveShot(dialog, s.arg)) Fail(s, L"cannot save the picture");
+    } else if (v == L"sleep") {
+        Sleep(static_cast<DWORD>(_wtoi(s.arg.c_str())));
+        Pump(dialog);
+    }
+}
+
+void CALLBACK StepTimer(HWND window, UINT, UINT_PTR id, DWORD) {
+    KillTimer(window, id);
+    for (auto it = g_pending.begin(); it != g_pending.end(); ++it) {
+        if (it->first != window) continue;
+        Block block = std::move(it->second);
+        g_pending.erase(it);
+        for (const Step& s : block) {
+            if (!IsWindow(window) || !IsWindowVisible(window)) break;  // the dialog has ended
+            RunStep(window, s);
+        }
+        return;
+    }
+}
+
+void CALLBACK WatchdogTimer(HWND window, UINT, UINT_PTR id, DWORD) {
+    KillTimer(window, id);
+    ++g_failures;
+    Print(L"  dialog left open by the script: closed\n");
+    EndDialog(window, 0);
+}
+
+void OnActivate(HWND window) {
+    if (!IsDialogWindow(window) || g_seen.count(window)) return;
+    g_seen.insert(window);
+    if (GetDlgItem(window, 0xFFFF)) {  // a message box
+        int answer = 0;
+        if (!g_answers.empty()) {
+            answer = g_answers.front();
+            g_answers.pop_front();
+        }
+        if (!answer || !GetDlgItem(window, answer))
+            answer = GetDlgItem(window, IDCANCEL) ? IDCANCEL : GetDlgItem(window, IDNO) ? IDNO : IDOK;
+        const wchar_t* names[] = {L"", L"OK", L"CANCEL", L"", L"", L"", L"YES", L"NO"};
+        Print(L"message box: " + WindowText(window) + L" | " + OneLine(WindowText(GetDlgItem(window, 0xFFFF))) +
+              L" -> " + names[answer] + L"\n");
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+        return;
+    }
+    Print(L"dialog: " + WindowText(window) + L"\n");
+    bool nested = false;
+    for (HWND other : g_dialogs)
+        if (other != window && IsWindow(other) && IsWindowVisible(other)) nested = true;
+    g_dialogs.insert(window);
+    while (!nested && !g_blocks.empty() && g_blocks.front().nestedOnly) {
+        Print(L"  (a block for a dialog opened from another one is skipped: none opened)\n");
+        g_blocks.pop_front();
+    }
+    Block block;
+    if (!g_blocks.empty()) {
+        block = std::move(g_blocks.front());
+        g_blocks.pop_front();
+    } else {
+        ++g_failures;
+        Print(L"  no script for this dialog: closed\n");
+        Step end;
+        end.verb = L"click";
+        end.id = IDCANCEL;
+        block.push_back(end);
+    }
+    g_pending.push_back({window, std::move(block)});
+    SetTimer(window, kStepTimer, 50, StepTimer);
+    SetTimer(window, kWatchdogTimer, kWatchdogMs, WatchdogTimer);
+}
+
+LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) OnActivate(reinterpret_cast<HWND>(wParam));
+    return CallNextHookEx(g_hook, code, wParam, lParam);
+}
+
+std::wstring Trim(const std::wstring& s) {
+    size_t a = s.find_first_not_of(L" \t\r"), b = s.find_last_not_of(L" \t\r");
+    return a == std::wstring::npos ? L"" : s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+bool LoadUserScript(const wchar_t* path, const wchar_t* shotDir) {
+    if (shotDir) g_shotDir = shotDir;
+    FILE* f = _wfopen(path, L"rb");
+    if (!f) {
+        fwprintf(stderr, L"faxsim: cannot read the script %ls\n", path);
+        return false;
+    }
+    std::string bytes;
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+    fclose(f);
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(units, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], units);
+
+    const wchar_t* verbsWithId[] = {L"type", L"paste", L"set", L"click", L"focus", L"select", L"key", L"expect"};
+    int lineNo = 0;
+    size_t at = 0;
+    Block* current = nullptr;
+    while (at <= text.size()) {
+        size_t nl = text.find(L'\n', at);
+        if (nl == std::wstring::npos) nl = text.size();
+        std::wstring line = Trim(text.substr(at, nl - at));
+        at = nl + 1;
+        ++lineNo;
+        if (line.empty() || line[0] == L'#') continue;
+        size_t sp = line.find_first_of(L" \t");
+        Step s;
+        s.line = lineNo;
+        s.verb = line.substr(0, sp);
+        std::wstring rest = sp == std::wstring::npos ? L"" : Trim(line.substr(sp));
+        if (s.verb == L"dialog") {
+            g_blocks.emplace_back();
+            current = &g_blocks.back();
+            current->nestedOnly = rest.compare(0, 6, L"nested") == 0;
+            continue;
+        }
+        bool known = s.verb == L"answer" || s.verb == L"shot" || s.verb == L"sleep";
+        bool withId = false;
+        for (const wchar_t* v : verbsWithId) withId = withId || s.verb == v;
+        if (!known && !withId) {
+            fwprintf(stderr, L"faxsim: script line %d: unknown step\n", lineNo);
+            return false;
+        }
+        if (withId) {
+            size_t sp2 = rest.find_first_of(L" \t");
+            s.id = _wtoi(rest.substr(0, sp2).c_str());
+            // One blank separates the id from the text; the text keeps the rest as written.
+            s.arg = sp2 == std::wstring::npos ? L"" : rest.substr(sp2 + 1);
+            if (s.verb != L"type" && s.verb != L"paste" && s.verb != L"set" && s.verb != L"expect") s.arg = Trim(s.arg);
+        } else {
+            s.arg = rest;
+        }
+        if (!current) {
+            fwprintf(stderr, L"faxsim: script line %d: a step before the first \"dialog\" line\n", lineNo);
+            return false;
+        }
+        current->push_back(s);
+    }
+    return true;
+}
+
+void StartUserScript() { g_hook = SetWindowsHookExW(WH_CBT, CbtHook, nullptr, GetCurrentThreadId()); }
+
+void StopUserScript() {
+    if (g_hook) UnhookWindowsHookEx(g_hook);
+    g_hook = nullptr;
+    if (!g_blocks.empty()) {
+        g_failures += static_cast<int>(g_blocks.size());
+        Print(L"script: " + std::to_wstring(g_blocks.size()) + L" dialog block(s) not used\n");
+    }
+}
+
+int UserScriptFailures() { return g_failures; }
