@@ -1,6 +1,7 @@
 #include "phonebook_store/account_rules.h"
 
 #include "phonebook_store/db_format.h"
+#include "phonebook_ui/text_guards.h"
 #include "platform/sysio.h"
 
 const char* AccountRuleMessage(int error) {
@@ -13,16 +14,6 @@ const char* AccountRuleMessage(int error) {
     case kAccountFaxMissing: return "請輸入一個傳真號碼。";
     default: return "";
     }
-}
-
-void TrimBlanks(FaxWChar* text) {
-    size_t n = 0;
-    while (text[n]) ++n;
-    size_t start = 0;
-    while (start < n && text[start] == ' ') ++start;
-    while (n > start && text[n - 1] == ' ') --n;
-    for (size_t i = start; i < n; ++i) text[i - start] = text[i];
-    text[n - start] = 0;
 }
 
 int CheckTextField(const FaxWChar* text, size_t budget, TextFieldKind kind) {
@@ -47,14 +38,17 @@ int CheckTextField(const FaxWChar* text, size_t budget, TextFieldKind kind) {
 }
 
 int NormalizeDialText(FaxWChar* text, size_t maxChars) {
-    size_t n = 0;
-    for (; text[n]; ++n) {
-        FaxWChar c = text[n];
-        if (c >= 'a' && c <= 'z') {
-            text[n] = static_cast<FaxWChar>(c - 32);
-            continue;
-        }
-        if (c < 33 || c > 122 || c == ',' || c == '[' || c == ']') return kAccountDialChar;
+    // The dialogs' dial-character guard, applied to the whole text at once.
+    size_t at = 0;
+    for (;;) {
+        size_t index = 0;
+        DialCharFix fix = FindDialCharFix(text + at, &index);
+        if (fix == kDialTextAdmitted) break;
+        if (fix == kDialRefused) return kAccountDialChar;
+        at += index;
+        text[at] = static_cast<FaxWChar>(text[at] - 'a' + 'A');
     }
+    size_t n = 0;
+    while (text[n]) ++n;
     return n <= maxChars ? kAccountOk : kAccountTooLong;
 }

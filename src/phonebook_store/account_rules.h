@@ -7,6 +7,7 @@
 #include <stddef.h>
 
 #include "fax_records.h"
+#include "recipients/recipient_text.h"  // TrimBlanks
 
 enum AccountRuleError {
     kAccountOk = 0,
@@ -20,8 +21,6 @@ enum AccountRuleError {
 
 const char* AccountRuleMessage(int error);  // UTF-8
 
-// Removes leading and trailing blanks (U+0020) in place.
-void TrimBlanks(FaxWChar* text);
 
 // A text field with a byte budget in the code page (name 30, company and
 // e-mail 59, memo 254). Names refuse '[' and ']'; line breaks are allowed
