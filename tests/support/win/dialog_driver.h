@@ -68,6 +68,12 @@ void TypeText(HWND dialog, int id, const wchar_t* text);  // WM_CHAR per charact
 std::wstring GetText(HWND dialog, int id);
 void Click(HWND dialog, int id);                         // only acts when enabled
 void PressKey(HWND window, UINT vk);                     // key down and up
+// A key pressed while the dialog is active, handled as the dialog's own
+// message loop would (IsDialogMessage): Enter, Escape, Tab and the like go
+// to the focused control through the dialog manager.
+void PressDialogKey(HWND dialog, UINT vk);
+// The id of the control that has the focus (0 when none of the dialog's).
+int FocusedId(HWND dialog);
 bool IsEnabled(HWND dialog, int id);
 bool IsVisible(HWND dialog, int id);
 bool IsChecked(HWND dialog, int id);
