@@ -659,7 +659,7 @@ std::vector<int> TabOrder(HWND d) {
 std::map<wchar_t, std::vector<int>> Mnemonics(HWND d) {
     std::map<wchar_t, std::vector<int>> letters;
     for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(c)) continue;
+        if (!(GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE)) continue;
         wchar_t text[128];
         GetWindowTextW(c, text, 128);
         for (const wchar_t* p = wcschr(text, L'&'); p && p[1]; p = wcschr(p + 2, L'&'))
@@ -731,6 +731,72 @@ TEST_F(CommDialog, HelpLeavesTheDialogOpen) {
     EXPECT_EQ(IDOK, rc);
     EXPECT_NE(0, ctx->helpPath[0]);  // the help request resolved the help file
     CloseHelp(nullptr, ctx);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Layout ----------------------------------------------------------------------
+
+RECT ClientRectOf(HWND d, HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// Each state's visible controls lie inside the dialog, apart from each
+// other, and every caption fits its control in the dialog's font.
+TEST_F(CommDialog, VisibleControlsFitAndDoNotOverlap) {
+    std::function<void(HWND)> states[] = {
+        [](HWND) {},
+        [](HWND d) { Click(d, IDC_COMM_MAILBOX_SEND); },
+        [](HWND d) { Click(d, IDC_COMM_RELAY_SEND); },
+        [](HWND d) {
+            Click(d, IDC_COMM_RELAY_SEND);
+            Click(d, IDC_COMM_GROUP_SEND);
+        },
+    };
+    for (auto& enter : states) {
+        Run([&](HWND d) {
+            enter(d);
+            RECT client;
+            GetClientRect(d, &client);
+            std::vector<std::pair<int, RECT>> shown;
+            for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                if (!(GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE)) continue;
+                int id = GetDlgCtrlID(c);
+                RECT r = ClientRectOf(d, c);
+                EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+                    << "control " << id << " leaves the dialog";
+                wchar_t text[128];
+                if (GetWindowTextW(c, text, 128) > 0 && id != IDC_COMM_DEST && id != IDC_COMM_FCODE &&
+                    id != IDC_COMM_FCODE_PASSWORD) {
+                    HDC dc = GetDC(c);
+                    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0)));
+                    RECT need = {0, 0, 0, 0};
+                    DrawTextW(dc, text, -1, &need, DT_CALCRECT | DT_SINGLELINE);
+                    SelectObject(dc, old);
+                    ReleaseDC(c, dc);
+                    LONG room = r.right - r.left;
+                    LONG style = GetWindowLongW(c, GWL_STYLE);
+                    wchar_t cls[16];
+                    GetClassNameW(c, cls, 16);
+                    if (_wcsicmp(cls, L"Button") == 0 && (style & 0x0F) == BS_AUTOCHECKBOX) room -= 20;  // the box
+                    EXPECT_LE(need.right, room) << "caption of " << id << " is cut";
+                }
+                for (auto& [otherId, o] : shown) {
+                    RECT overlap;
+                    if (id != -1 && otherId != -1 && IntersectRect(&overlap, &r, &o))
+                        ADD_FAILURE() << "controls " << id << " and " << otherId << " overlap";
+                }
+                shown.push_back({id, r});
+            }
+            EXPECT_GE(shown.size(), 10u);
+            Click(d, IDCANCEL);
+        });
+    }
 }
 
 }  // namespace
