@@ -69,6 +69,30 @@
 #define IDC_COVER_GROUP 1093
 // ---- 103 account / 105 new account ---------------------------------------
 // ---- 104 transmission settings -------------------------------------------
+#define IDC_COMM_MODE_LABEL 401
+#define IDC_COMM_MODE 402
+#define IDC_COMM_MAILBOX_SEND 403
+#define IDC_COMM_RELAY_SEND 404
+#define IDC_COMM_MAILBOX_ID_LABEL 405
+#define IDC_COMM_MAILBOX_ID 406
+#define IDC_COMM_MAILBOX_PASSWORD_LABEL 407
+#define IDC_COMM_MAILBOX_PASSWORD 408
+#define IDC_COMM_RELAY_STATION_LABEL 409
+#define IDC_COMM_RELAY_STATION 410
+#define IDC_COMM_RELAY_PRINT 411
+#define IDC_COMM_DEST 412
+#define IDC_COMM_DEST_LIST_LABEL 413
+#define IDC_COMM_DEST_LIST 414
+#define IDC_COMM_DEST_ADD 415
+#define IDC_COMM_DEST_REMOVE 416
+#define IDC_COMM_GROUP_SEND 417
+#define IDC_COMM_DEST_LABEL 418
+#define IDC_COMM_GROUP_DEST_LABEL 419
+#define IDC_COMM_FCODE_LABEL 420
+#define IDC_COMM_FCODE 421
+#define IDC_COMM_FCODE_PASSWORD_LABEL 422
+#define IDC_COMM_FCODE_PASSWORD 423
+#define IDC_COMM_HELP 424
 // ---- 106 / 600 phonebook -------------------------------------------------
 // ---- 107 group / 700 group view ------------------------------------------
 // ---- 108 job confirmation ------------------------------------------------

@@ -38,6 +38,9 @@ wine_start() {
     "$WINE64" wineboot -i >/dev/null 2>&1
     "$WINESERVER" -w
     wine_configure
+    # Let the set-up's wineserver end: a server that lives on from the
+    # set-up leaves every window of the run waiting about two seconds.
+    "$WINESERVER" -w
     touch "$dir/.ready"
   fi
   "$WINESERVER" -p

@@ -1,37 +1,57 @@
-// The rules of the transmission settings: mailbox, relay station, relay
-// destinations and F-code texts. Portable; each check returns 0 when the
-// value passes, else a CommRuleError whose message CommRuleMessage gives.
+// Rules of the transmission settings of one recipient: the check made on
+// OK and the forms of a relay destination. Pure functions over the
+// RecipientEntry fields; the dialog maps the results to its messages.
 #ifndef FAX_COMM_RULES_H
 #define FAX_COMM_RULES_H
 
-enum CommRuleError {
-    kCommOk = 0,
-    kMailboxIdRange,          // mailbox 1..200
-    kMailboxPasswordDigits,   // empty or exactly 4 digits
-    kRelayStationRange,       // station 1..99
-    kRelayNoDestinations,     // relay without destinations
-    kRelayTooManyDests,       // more than 20
-    kDestGroupRange,          // group destination 1..9
-    kDestStarThenDigit,       // '*' followed by a digit
-    kDestRange,               // destination 1..99
-    kDestCharacters,          // characters other than digits and '*'
-    kFCodeCharacters,         // F-code: at most 20 of 0-9 * # blank
+#include <stddef.h>
+#include <stdint.h>
+#include "fax_records.h"
+
+// RecipientEntry::specialMode.
+enum : char {
+    kSpecialNone = '0',
+    kSpecialRelay = '1',
+    kSpecialMailbox = '4',
 };
 
-// The text of the message the dialogs show for the error (UTF-8), and the
-// caption it goes with.
-const char* CommRuleMessage(int error);
-const char* CommRuleCaption(int error);
+enum { kRelayDestLength = 3 };  // every stored destination code
 
-// A decimal text of 1 to maxDigits digits; its value, or -1.
-int ParseDigits(const char* text, int maxDigits);
+// Value of a digits-only text field of size bytes (read up to its NUL or
+// its end), or -1 when the field is empty or holds anything but digits.
+int ReadDigitsField(const char* field, size_t size);
 
-int CheckMailbox(const char* id, const char* password);
-int CheckRelayStation(const char* id);
-// A destination as typed into the dialog (with or without group send) or
-// in its stored form ("005", "0#3", "00*", "0**", "05*"); out receives the
-// stored form (3 characters and a terminator).
-int NormalizeRelayDest(const char* typed, bool groupSend, char out[4]);
-int CheckFCodeText(const char* text);
+bool IsValidMailboxId(const char (&field)[4]);          // 1..200
+bool IsValidMailboxPassword(const char (&field)[7]);    // empty or exactly 4 digits
+bool IsValidRelayStation(const char (&field)[3]);       // 1..99
 
-#endif
+// What stands in the way of closing the dialog with OK.
+enum CommCheck {
+    kCommOk,
+    kCommBadMailboxId,
+    kCommBadMailboxPassword,
+    kCommBadRelayStation,
+    kCommNoRelayDests,
+};
+
+// Checks only the fields of the entry's current special transmission.
+CommCheck CheckTransmissionEntry(const RecipientEntry& entry);
+
+// A destination as typed, checked and turned into its stored form.
+enum DestForm {
+    kDestOk,
+    kDestEmpty,
+    kDestBadGroup,      // group send: only 1..9
+    kDestBadSpeedDial,  // '*' followed by anything but '*'
+    kDestBadNumber,     // not 1..99, nor a digit followed by '*'
+};
+
+// typed: the destination field's text (NUL-terminated). On kDestOk, out
+// holds the 3-character code and a NUL: 5 -> "005", * -> "00*",
+// ** -> "0**", 7* -> "07*"; with group send 3 -> "0#3".
+DestForm NormalizeDestination(const FaxWChar* typed, bool groupSend, char (&out)[kRelayDestLength + 1]);
+
+// relayDestCount as far as it can be trusted: 0..20.
+int UsableRelayDestCount(const RecipientEntry& entry);
+
+#endif  // FAX_COMM_RULES_H

@@ -16,6 +16,7 @@
 #include "phonebook_store/db_convert.h"
 #include "phonebook_store/db_store.h"
 #include "platform/sysio.h"
+#include "recipients/char_filter.h"
 #include "recipients/comm_rules.h"
 
 namespace {
@@ -23,6 +24,55 @@ namespace {
 typedef std::basic_string<FaxWChar> WString;
 
 enum { kExitOk = 0, kExitUsage = 1, kExitFailed = 2 };
+
+// ---- transmission settings, with the texts the dialog shows --------------
+
+const char kFCodeMessage[] = "F代碼和密碼最多20個字元，只可以輸入0-9、'*'、'#'和空格。";
+
+const char* CheckMessage(int check) {
+    switch (check) {
+    case kCommBadMailboxId: return "必須輸入信箱ID(1 - 200)才可以進行機密傳真。";
+    case kCommBadMailboxPassword: return "必須輸入四位數密碼才可以進行機密傳真。";
+    case kCommBadRelayStation: return "必須輸入中繼局ID(1 - 99)才可以進行中繼傳真。";
+    case kCommNoRelayDests: return "目的地ID必須新增至目的地清單才可以進行中繼傳真。";
+    default: return "";
+    }
+}
+
+const char* DestMessage(DestForm form) {
+    switch (form) {
+    case kDestBadGroup: return "必須輸入群組目的地ID 1 - 9才可以進行中繼傳真。";
+    case kDestBadSpeedDial: return "在中繼傳真的目的地清單中輸入短縮號碼時，'*'(短縮撥號)之後不必數字。";
+    default: return "必須輸入目的地ID 1 - 99才可以進行中繼傳真。";
+    }
+}
+
+// The F-code fields admit what their edit fields admit.
+bool IsFCodeText(const std::string& text) {
+    if (text.size() > 20) return false;
+    for (char c : text)
+        if (!IsCharAdmitted(static_cast<unsigned char>(c), '0', '9', kFilterDial, nullptr)) return false;
+    return true;
+}
+
+// A destination as the dialog takes it ("5", "*", "7*", "#3" for group
+// send) or in its stored form ("005", "00*", "0**", "07*", "0#3", as export
+// writes it).
+DestForm NormalizeTypedOrStored(const std::string& d, char (&stored)[kRelayDestLength + 1]) {
+    std::string typed = d;
+    if (d.size() == 3 && d[0] == '0') {
+        if (d[1] == '#') typed = "#" + d.substr(2);
+        else if (d == "00*") typed = "*";
+        else if (d == "0**") typed = "**";
+        else typed = d.substr(1);  // "07*" and "005" as typed: "7*", "05"
+    }
+    bool group = !typed.empty() && typed[0] == '#';
+    if (group) typed.erase(0, 1);
+    FaxWChar wide[8] = {};
+    for (size_t i = 0; i < typed.size() && i < 7; ++i) wide[i] = static_cast<unsigned char>(typed[i]);
+    if (typed.size() > 7) return group ? kDestBadGroup : kDestBadNumber;
+    return NormalizeDestination(wide, group, stored);
+}
 
 // ---- text -------------------------------------------------------------
 
@@ -342,8 +392,8 @@ bool BuildAccount(const AccountInput& in, RecipientEntry* entry, AccountDetails*
         return false;
     }
     entry->commMode = in.commMode[0] - '0';
-    if ((rule = CheckFCodeText(in.fCode.c_str())) || (rule = CheckFCodeText(in.fCodePassword.c_str()))) {
-        *error = CommRuleMessage(rule);
+    if (!IsFCodeText(in.fCode) || !IsFCodeText(in.fCodePassword)) {
+        *error = kFCodeMessage;
         return false;
     }
     CopyAnsi(entry->fCode, in.fCode);
@@ -354,11 +404,11 @@ bool BuildAccount(const AccountInput& in, RecipientEntry* entry, AccountDetails*
         return false;
     }
     if (in.hasMailbox) {
-        if ((rule = CheckMailbox(in.mailbox.c_str(), in.mailboxPassword.c_str()))) {
-            *error = CommRuleMessage(rule);
+        entry->specialMode = kSpecialMailbox;
+        if (in.mailbox.size() >= sizeof entry->mailboxId || in.mailboxPassword.size() >= sizeof entry->mailboxPassword) {
+            *error = CheckMessage(in.mailbox.size() >= sizeof entry->mailboxId ? kCommBadMailboxId : kCommBadMailboxPassword);
             return false;
         }
-        entry->specialMode = '4';
         CopyAnsi(entry->mailboxId, in.mailbox);
         CopyAnsi(entry->mailboxPassword, in.mailboxPassword);
     } else if (!in.mailboxPassword.empty()) {
@@ -366,36 +416,37 @@ bool BuildAccount(const AccountInput& in, RecipientEntry* entry, AccountDetails*
         return false;
     }
     if (in.hasRelay) {
-        if ((rule = CheckRelayStation(in.relayStation.c_str()))) {
-            *error = CommRuleMessage(rule);
+        entry->specialMode = kSpecialRelay;
+        if (in.relayStation.size() >= sizeof entry->relayStationId) {
+            *error = CheckMessage(kCommBadRelayStation);
             return false;
         }
+        CopyAnsi(entry->relayStationId, in.relayStation);
         std::vector<std::string> dests;
         for (const std::string& d : in.relayDests) {
-            bool group = !d.empty() && d[0] == '#';
-            char stored[4];
-            if ((rule = NormalizeRelayDest(group ? d.c_str() + 1 : d.c_str(), group, stored))) {
-                *error = "目的地ID " + d + ": " + CommRuleMessage(rule);
+            char stored[kRelayDestLength + 1];
+            DestForm form = NormalizeTypedOrStored(d, stored);
+            if (form != kDestOk) {
+                *error = "目的地ID " + d + ": " + DestMessage(form);
                 return false;
             }
             bool seen = false;
             for (const std::string& x : dests) seen = seen || x == stored;
             if (!seen) dests.push_back(stored);  // a destination already listed is not added again
         }
-        if (dests.empty()) {
-            *error = CommRuleMessage(kRelayNoDestinations);
-            return false;
-        }
         if (dests.size() > static_cast<size_t>(kMaxRelayDests)) {
-            *error = CommRuleMessage(kRelayTooManyDests);
+            *error = "目的地清單最多可以有20個目的地ID。";
             return false;
         }
-        entry->specialMode = '1';
         entry->relayPrint = in.relayPrint ? '1' : '0';
-        CopyAnsi(entry->relayStationId, in.relayStation);
         entry->relayDestCount = static_cast<int32_t>(dests.size());
         for (size_t i = 0; i < dests.size(); ++i) memcpy(entry->relayDests + 3 * i, dests[i].data(), 3);
-    } else if (in.relayPrint || !in.relayDests.empty()) {
+    }
+    if (CommCheck check = CheckTransmissionEntry(*entry)) {
+        *error = CheckMessage(check);
+        return false;
+    }
+    if (!in.hasRelay && (in.relayPrint || !in.relayDests.empty())) {
         *error = "--relay-print 和 --relay-dest 需要 --relay。";
         return false;
     }

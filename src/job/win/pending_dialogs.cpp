@@ -7,7 +7,6 @@
 #define PENDING_DIALOG(name) \
     extern "C" INT_PTR CALLBACK name(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-PENDING_DIALOG(CommDlgProc)
 PENDING_DIALOG(CoverSetupDlgProc)
 PENDING_DIALOG(EditDBGrpDlgProc)
 PENDING_DIALOG(EditDBInfoDlgProc)

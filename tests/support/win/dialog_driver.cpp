@@ -130,6 +130,24 @@ void PressKey(HWND window, UINT vk) {
     SendMessageW(window, WM_KEYUP, vk, 0xC0000001);
 }
 
+void PressDialogKey(HWND dialog, UINT vk) {
+    HWND target = GetFocus();
+    if (!target) target = dialog;
+    PostMessageW(target, WM_KEYDOWN, vk, 1);
+    PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (IsWindow(dialog) && IsDialogMessageW(dialog, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+int FocusedId(HWND dialog) {
+    HWND focus = GetFocus();
+    return focus && IsChild(dialog, focus) ? GetDlgCtrlID(focus) : 0;
+}
+
 bool IsEnabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
 bool IsVisible(HWND dialog, int id) {
     return (GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
@@ -204,11 +222,6 @@ void Paste(HWND dialog, int id, const wchar_t* text) {
 
 void FocusControl(HWND dialog, int id) {
     SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, id)), TRUE);
-}
-
-int FocusedId(HWND dialog) {
-    HWND focus = GetFocus();
-    return focus && IsChild(dialog, focus) ? GetDlgCtrlID(focus) : 0;
 }
 
 void PumpDialog(HWND dialog) {

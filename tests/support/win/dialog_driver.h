@@ -69,6 +69,12 @@ void TypeText(HWND dialog, int id, const wchar_t* text);  // WM_CHAR per charact
 std::wstring GetText(HWND dialog, int id);
 void Click(HWND dialog, int id);                         // only acts when enabled
 void PressKey(HWND window, UINT vk);                     // key down and up
+// A key pressed while the dialog is active, handled as the dialog's own
+// message loop would (IsDialogMessage): Enter, Escape, Tab and the like go
+// to the focused control through the dialog manager.
+void PressDialogKey(HWND dialog, UINT vk);
+// The id of the control that has the focus (0 when none of the dialog's).
+int FocusedId(HWND dialog);
 bool IsEnabled(HWND dialog, int id);
 bool IsVisible(HWND dialog, int id);
 bool IsChecked(HWND dialog, int id);
@@ -77,7 +83,6 @@ bool IsChecked(HWND dialog, int id);
 void Paste(HWND dialog, int id, const wchar_t* text);
 // Moves the focus as Tab does (an edit gets its whole text selected).
 void FocusControl(HWND dialog, int id);
-int FocusedId(HWND dialog);  // id of the control with the focus, 0 when none
 // Keys through the dialog's own message loop (Enter, Escape, Tab, arrows):
 // posted to the focused control, then the queue is run as the modal loop
 // would run it.

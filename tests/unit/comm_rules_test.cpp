@@ -1,0 +1,156 @@
+// The OK check of the transmission settings and the relay destination forms.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+
+#include "recipients/comm_rules.h"
+
+namespace {
+
+std::u16string U(const char* ascii) { return std::u16string(ascii, ascii + strlen(ascii)); }
+
+template <size_t N>
+void Put(char (&field)[N], const char* text) {
+    memset(field, 0, N);
+    memcpy(field, text, strlen(text));  // callers keep within the field
+}
+
+RecipientEntry Entry(char special) {
+    RecipientEntry e;
+    memset(&e, 0, sizeof e);
+    e.specialMode = special;
+    return e;
+}
+
+TEST(CommRules, MailboxIdRange) {
+    struct Case { const char* id; bool ok; } cases[] = {
+        {"", false}, {"0", false}, {"000", false}, {"1", true}, {"001", true},
+        {"200", true}, {"201", false}, {"999", false}, {"1a", false}, {" 5", false},
+    };
+    for (const Case& c : cases) {
+        RecipientEntry e = Entry(kSpecialMailbox);
+        Put(e.mailboxId, c.id);
+        EXPECT_EQ(c.ok, IsValidMailboxId(e.mailboxId)) << c.id;
+    }
+    // A field without its terminator (a damaged exchange file) is not read past its end.
+    RecipientEntry e = Entry(kSpecialMailbox);
+    memcpy(e.mailboxId, "1234", 4);
+    memcpy(e.mailboxPassword, "12", 3);
+    EXPECT_FALSE(IsValidMailboxId(e.mailboxId));
+}
+
+TEST(CommRules, MailboxPasswordIsEmptyOrFourDigits) {
+    struct Case { const char* password; bool ok; } cases[] = {
+        {"", true}, {"1", false}, {"12", false}, {"123", false}, {"1234", true},
+        {"0000", true}, {"12345", false}, {"123456", false}, {"12a4", false}, {"12 4", false},
+    };
+    for (const Case& c : cases) {
+        RecipientEntry e = Entry(kSpecialMailbox);
+        Put(e.mailboxPassword, c.password);
+        EXPECT_EQ(c.ok, IsValidMailboxPassword(e.mailboxPassword)) << c.password;
+    }
+}
+
+TEST(CommRules, RelayStationRange) {
+    struct Case { const char* id; bool ok; } cases[] = {
+        {"", false}, {"0", false}, {"00", false}, {"1", true}, {"01", true}, {"99", true}, {"9*", false},
+    };
+    for (const Case& c : cases) {
+        RecipientEntry e = Entry(kSpecialRelay);
+        Put(e.relayStationId, c.id);
+        EXPECT_EQ(c.ok, IsValidRelayStation(e.relayStationId)) << c.id;
+    }
+    RecipientEntry e = Entry(kSpecialRelay);
+    memcpy(e.relayStationId, "123", 3);  // no terminator
+    EXPECT_FALSE(IsValidRelayStation(e.relayStationId));
+}
+
+TEST(CommRules, CheckLooksOnlyAtTheCurrentSpecialMode) {
+    struct Case {
+        char special;
+        const char* mailboxId;
+        const char* mailboxPassword;
+        const char* station;
+        int destCount;
+        CommCheck expected;
+    } cases[] = {
+        {kSpecialNone, "", "1", "", 0, kCommOk},
+        {'\0', "0", "", "0", 0, kCommOk},
+        {kSpecialMailbox, "200", "", "", 0, kCommOk},
+        {kSpecialMailbox, "5", "4321", "", 0, kCommOk},
+        {kSpecialMailbox, "201", "12", "", 0, kCommBadMailboxId},  // the id is reported first
+        {kSpecialMailbox, "5", "123", "", 0, kCommBadMailboxPassword},
+        {kSpecialMailbox, "5", "", "0", 0, kCommOk},  // relay fields do not matter here
+        {kSpecialRelay, "0", "1", "99", 1, kCommOk},
+        {kSpecialRelay, "", "", "00", 0, kCommBadRelayStation},  // the station is reported first
+        {kSpecialRelay, "", "", "7", 0, kCommNoRelayDests},
+        {kSpecialRelay, "", "", "7", -3, kCommNoRelayDests},
+        {kSpecialRelay, "", "", "7", 20, kCommOk},
+    };
+    for (const Case& c : cases) {
+        RecipientEntry e = Entry(c.special);
+        Put(e.mailboxId, c.mailboxId);
+        Put(e.mailboxPassword, c.mailboxPassword);
+        Put(e.relayStationId, c.station);
+        e.relayDestCount = c.destCount;
+        EXPECT_EQ(c.expected, CheckTransmissionEntry(e))
+            << "mode " << c.special << " box " << c.mailboxId << " pw " << c.mailboxPassword << " station "
+            << c.station << " dests " << c.destCount;
+    }
+}
+
+TEST(CommRules, DestinationForms) {
+    struct Case {
+        const char* typed;
+        bool groupSend;
+        DestForm form;
+        const char* stored;
+    } cases[] = {
+        {"5", false, kDestOk, "005"},
+        {"42", false, kDestOk, "042"},
+        {"99", false, kDestOk, "099"},
+        {"01", false, kDestOk, "001"},
+        {"*", false, kDestOk, "00*"},
+        {"**", false, kDestOk, "0**"},
+        {"7*", false, kDestOk, "07*"},
+        {"0*", false, kDestOk, "00*"},
+        {"", false, kDestEmpty, ""},
+        {"0", false, kDestBadNumber, ""},
+        {"00", false, kDestBadNumber, ""},
+        {"100", false, kDestBadNumber, ""},
+        {"5#", false, kDestBadNumber, ""},
+        {"*5", false, kDestBadSpeedDial, ""},
+        {"***", false, kDestBadSpeedDial, ""},
+        {"3", true, kDestOk, "0#3"},
+        {"9", true, kDestOk, "0#9"},
+        {"05", true, kDestOk, "0#5"},  // typed before group send was chosen
+        {"", true, kDestEmpty, ""},
+        {"0", true, kDestBadGroup, ""},
+        {"10", true, kDestBadGroup, ""},
+        {"42", true, kDestBadGroup, ""},
+        {"*", true, kDestBadGroup, ""},
+        {"5*", true, kDestBadGroup, ""},
+    };
+    for (const Case& c : cases) {
+        char out[kRelayDestLength + 1];
+        memset(out, 'x', sizeof out);
+        std::u16string typed = U(c.typed);
+        EXPECT_EQ(c.form, NormalizeDestination(typed.c_str(), c.groupSend, out))
+            << c.typed << (c.groupSend ? " (group)" : "");
+        if (c.form == kDestOk) EXPECT_STREQ(c.stored, out) << c.typed;
+    }
+}
+
+TEST(CommRules, UsableRelayDestCountStaysWithinTheCodes) {
+    RecipientEntry e = Entry(kSpecialRelay);
+    for (int32_t count : {-1, 0, 7, 20, 21, 1000}) {
+        e.relayDestCount = count;
+        int usable = UsableRelayDestCount(e);
+        EXPECT_GE(usable, 0);
+        EXPECT_LE(usable * kRelayDestLength, static_cast<int>(sizeof e.relayDests)) << count;
+        if (count >= 0 && count <= 20) EXPECT_EQ(count, usable);
+    }
+}
+
+}  // namespace
