@@ -16,6 +16,7 @@
 #include "phonebook_store/db_convert.h"
 #include "phonebook_store/db_store.h"
 #include "platform/sysio.h"
+#include "platform/utf8.h"
 #include "recipients/char_filter.h"
 #include "recipients/comm_rules.h"
 
@@ -76,62 +77,9 @@ DestForm NormalizeTypedOrStored(const std::string& d, char (&stored)[kRelayDestL
 
 // ---- text -------------------------------------------------------------
 
-WString FromUtf8(const std::string& s) {
-    WString out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        uint32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 6 && i + 1 < s.size()) {
-            cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
-            len = 2;
-        } else if ((c >> 4) == 14 && i + 2 < s.size()) {
-            cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
-            len = 3;
-        } else if ((c >> 3) == 30 && i + 3 < s.size()) {
-            cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
-            len = 4;
-        }
-        i += len;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<FaxWChar>(0xD800 + (cp >> 10));
-            out += static_cast<FaxWChar>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<FaxWChar>(cp);
-        }
-    }
-    return out;
-}
+WString FromUtf8(const std::string& s) { return Utf8ToUtf16(s); }
 
-std::string ToUtf8(const WString& w) {
-    std::string out;
-    for (size_t i = 0; i < w.size(); ++i) {
-        uint32_t c = static_cast<uint16_t>(w[i]);
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < w.size()) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint16_t>(w[i + 1]) - 0xDC00);
-            ++i;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 63));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 63));
-            out += static_cast<char>(0x80 | (c & 63));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 63));
-            out += static_cast<char>(0x80 | ((c >> 6) & 63));
-            out += static_cast<char>(0x80 | (c & 63));
-        }
-    }
-    return out;
-}
+std::string ToUtf8(const WString& w) { return Utf16ToUtf8(w.data(), w.size()); }
 
 std::string AnsiToUtf8(const char* text, size_t length) {
     std::vector<FaxWChar> w(length + 1);
