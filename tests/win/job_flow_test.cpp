@@ -114,6 +114,67 @@ TEST(FaxJob, RunsFromTheDriversCallToTheJobText) {
     }
 }
 
+// The transmission settings chosen in their own dialog, as a user does,
+// reach the job text.
+TEST(FaxJob, TransmissionSettingsFromTheirDialog) {
+    struct Case {
+        const char* what;
+        DWORD flags;
+        std::function<void(HWND)> settings;  // acts on dialog 104, before OK
+        std::string line;
+    } cases[] = {
+        {"mailbox with password", 0,
+         [](HWND d) {
+             Click(d, IDC_COMM_MAILBOX_SEND);
+             SetText(d, IDC_COMM_MAILBOX_ID, L"7");
+             SetText(d, IDC_COMM_MAILBOX_PASSWORD, L"1234");
+         },
+         "0312345678{20}{30}{40007emR1bA==}"},
+        {"relay broadcast", 0,
+         [](HWND d) {
+             Click(d, IDC_COMM_RELAY_SEND);
+             SetText(d, IDC_COMM_RELAY_STATION, L"5");
+             Click(d, IDC_COMM_RELAY_PRINT);
+             SetText(d, IDC_COMM_DEST, L"5");
+             Click(d, IDC_COMM_DEST_ADD);
+             Click(d, IDC_COMM_GROUP_SEND);
+             SetText(d, IDC_COMM_DEST, L"3");
+             Click(d, IDC_COMM_DEST_ADD);
+         },
+         "0312345678{100051000500#3}{20}{30}"},
+        {"F-code and password", 0,
+         [](HWND d) {
+             SetText(d, IDC_COMM_FCODE, L"12#");
+             SetText(d, IDC_COMM_FCODE_PASSWORD, L"1234");
+         },
+         "0312345678{20}{30}{512#}{6emR1bA==}"},
+        {"international", 0, [](HWND d) { SelectComboItem(d, IDC_COMM_MODE, 1); }, "0312345678{20}{32}"},
+        {"G4 allowed", kFaxFlagAllowG4, [](HWND d) { SelectComboItem(d, IDC_COMM_MODE, 2); },
+         "0312345678{20}{34}"},
+    };
+    for (const Case& c : cases) {
+        DialogDriver d;
+        d.OnNextDialog([&](HWND dlg) {
+            AddRecipient(dlg, L"R", L"0312345678");
+            d.OnNextDialog([&](HWND settings) {
+                c.settings(settings);
+                Click(settings, IDOK);
+            });
+            Click(dlg, IDC_RECIPIENT_COMM);
+            d.OnNextDialog([](HWND confirm) { Click(confirm, IDC_CONFIRM_SEND); });
+            Click(dlg, IDOK);
+        });
+        std::vector<wchar_t> buffer(kFaxJobTextMax / 2 + 1, L'\0');
+        EXPECT_EQ(1, StartDocFax(nullptr, nullptr, buffer.data(), c.flags)) << c.what;
+        EXPECT_EQ("R\n0312345678\n" + kPrefix + c.line + "\"\n",
+                  std::string(reinterpret_cast<const char*>(buffer.data())))
+            << c.what;
+        EXPECT_EQ(3u, d.dialogs.size()) << c.what;
+        EXPECT_TRUE(d.boxes.empty()) << c.what;
+        EXPECT_EQ(0, d.timeouts) << c.what;
+    }
+}
+
 TEST(FaxJob, CancelInEitherDialogSendsNothing) {
     for (int cancelAt : {0, 1}) {
         for (bool ex : {false, true}) {
