@@ -467,30 +467,36 @@ int ScanDBFile(const FaxWChar* path, DBScanVisitor visitor, void* user) {
     return kDBOk;
 }
 
+void VisitDBGroupMembers(const unsigned char* record, size_t length, DBMemberVisitor visitor, void* user) {
+    const unsigned char* end = record + length - 1;
+    const unsigned char* m;
+    DBFieldLength(record + 1, end, &m);
+    while (m < end && m[-1] == kFieldEnd) {
+        const unsigned char* faxAt;
+        size_t nameLength = DBFieldLength(m, end, &faxAt);
+        if (faxAt == m + nameLength) break;
+        const unsigned char* after;
+        size_t faxLength = DBFieldLength(faxAt, end, &after);
+        FaxWChar key[kAccountKeyUnits];
+        key[0] = 0;
+        BuildIndividualKey(reinterpret_cast<const char*>(m), nameLength, reinterpret_cast<const char*>(faxAt),
+                           faxLength, key);
+        visitor(user, key);
+        if (after == faxAt + faxLength) break;
+        m = after;
+    }
+}
+
 int EnumDBGroupMembers(const char* groupName, const FaxContext* ctx, DBMemberVisitor visitor, void* user) {
     int result = kDBNotFound;
     size_t nameLength = strlen(groupName);
     int scan = ScanDBFileWith(ctx->phonebookPath, [&](int event, const unsigned char* r, size_t n) {
         if (event != kDBScanRecord || r[0] != kGroupStart) return true;
-        const unsigned char* end = r + n - 1;
-        const unsigned char* m;
-        size_t g = DBFieldLength(r + 1, end, &m);
+        const unsigned char* afterName;
+        size_t g = DBFieldLength(r + 1, r + n - 1, &afterName);
         if (!MatchDBName(reinterpret_cast<const char*>(r + 1), g, groupName, nameLength)) return true;
         result = kDBOk;
-        if (m == r + 1 + g) return false;
-        while (m < end) {
-            const unsigned char* faxAt;
-            size_t a = DBFieldLength(m, end, &faxAt);
-            if (faxAt == m + a) break;
-            const unsigned char* after;
-            size_t f = DBFieldLength(faxAt, end, &after);
-            FaxWChar key[kAccountKeyUnits];
-            key[0] = 0;
-            BuildIndividualKey(reinterpret_cast<const char*>(m), a, reinterpret_cast<const char*>(faxAt), f, key);
-            visitor(user, key);
-            if (after == faxAt + f) break;
-            m = after;
-        }
+        VisitDBGroupMembers(r, n, visitor, user);
         return false;
     });
     return scan != kDBOk ? scan : result;

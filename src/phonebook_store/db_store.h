@@ -81,5 +81,8 @@ int ScanDBFileWith(const FaxWChar* path, F&& f) {
 // stored order. 0, 1, 2, 4 (no such group), 5.
 typedef void (*DBMemberVisitor)(void* user, const FaxWChar* key);
 int EnumDBGroupMembers(const char* groupName, const FaxContext* ctx, DBMemberVisitor visitor, void* user);
+// The members of one group record (record start to record end, as a scan
+// gives it), as keys in stored order.
+void VisitDBGroupMembers(const unsigned char* record, size_t length, DBMemberVisitor visitor, void* user);
 
 #endif

@@ -1069,23 +1069,9 @@ int CmdCheck(const Args& a) {
         } else {
             ++groups;
             std::vector<WString> members;
-            const unsigned char* end = r + n - 1;
-            const unsigned char* m;
-            size_t g = DBFieldLength(r + 1, end, &m);
-            (void)g;
-            while (m < end && m[-1] == kFieldEnd) {
-                const unsigned char* faxAt;
-                size_t nl = DBFieldLength(m, end, &faxAt);
-                if (faxAt == m + nl) break;
-                const unsigned char* after;
-                size_t fl = DBFieldLength(faxAt, end, &after);
-                FaxWChar mk[kAccountKeyUnits];
-                mk[0] = 0;
-                BuildIndividualKey(reinterpret_cast<const char*>(m), nl, reinterpret_cast<const char*>(faxAt), fl, mk);
-                members.push_back(mk);
-                if (after == faxAt + fl) break;
-                m = after;
-            }
+            VisitDBGroupMembers(
+                r, n, [](void* list, const FaxWChar* key) { static_cast<std::vector<WString>*>(list)->push_back(key); },
+                &members);
             groupMembers.push_back({index, members});
         }
         return true;
