@@ -728,25 +728,17 @@ int CmdExport(const Args& a) {
                  std::string(1, e.relayPrint ? e.relayPrint : '0'), dests, AnsiToUtf8(e.fCode),
                  AnsiToUtf8(e.fCodePassword), ""};
         } else {
-            const unsigned char* end = r + n - 1;
-            const unsigned char* m;
-            size_t g = DBFieldLength(r + 1, end, &m);
+            const unsigned char* afterName;
+            size_t g = DBFieldLength(r + 1, r + n - 1, &afterName);
             f[0] = AnsiToUtf8(reinterpret_cast<const char*>(r + 1), g);
             std::string members;
-            while (m < end && m[-1] == kFieldEnd) {
-                const unsigned char* faxAt;
-                size_t nameLength = DBFieldLength(m, end, &faxAt);
-                if (faxAt == m + nameLength) break;
-                const unsigned char* after;
-                size_t faxLength = DBFieldLength(faxAt, end, &after);
-                FaxWChar key[kAccountKeyUnits];
-                key[0] = 0;
-                BuildIndividualKey(reinterpret_cast<const char*>(m), nameLength,
-                                   reinterpret_cast<const char*>(faxAt), faxLength, key);
-                members += (members.empty() ? "" : "\n") + WideToUtf8(key);
-                if (after == faxAt + faxLength) break;
-                m = after;
-            }
+            VisitDBGroupMembers(
+                r, n,
+                [](void* list, const FaxWChar* key) {
+                    std::string& text = *static_cast<std::string*>(list);
+                    text += (text.empty() ? "" : "\n") + WideToUtf8(key);
+                },
+                &members);
             f[kCsvColumnCount - 1] = members;
         }
         std::string line;
