@@ -2,7 +2,7 @@
 #ifndef FAX_ACCOUNT_DETAILS_H
 #define FAX_ACCOUNT_DETAILS_H
 
-#include "../job/fax_context.h"
+#include "job/fax_context.h"
 
 // Empties the six texts and sets the flag to 0; returns the record.
 AccountDetails* ClearAccountDetails(AccountDetails* details);

@@ -1,6 +1,6 @@
 #include "text_guards.h"
 
-#include "../platform/sysio.h"
+#include "platform/sysio.h"
 
 AnsiBudgetFit FitAnsiBudget(SysIO& io, const FaxWChar* text, size_t length, size_t budget) {
     AnsiBudgetFit fit = {true, 0, 0, 0};

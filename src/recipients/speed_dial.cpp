@@ -1,6 +1,6 @@
 #include "speed_dial.h"
 
-#include "../job/fax_context.h"
+#include "job/fax_context.h"
 
 static bool IsDigit(FaxWChar c) { return c >= '0' && c <= '9'; }
 

@@ -8,7 +8,7 @@
 #include <stdlib.h>
 #include <string>
 
-#include "../../resources/resource_ids.h"
+#include "resource_ids.h"
 #include "faxui.h"
 #include "job/fax_context.h"
 #include "job/win/module.h"

@@ -5,7 +5,7 @@
 #include <string.h>
 
 
-#include "../password.h"
+#include "job/password.h"
 #include "help.h"
 #include "module.h"
 #include "registry.h"

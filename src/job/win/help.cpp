@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "../../../resources/resource_ids.h"
+#include "resource_ids.h"
 #include "faxui.h"
 #include "module.h"
 #include "registry.h"

@@ -4,8 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "../../../resources/resource_ids.h"
-#include "../job_text.h"
+#include "resource_ids.h"
+#include "job/job_text.h"
 #include "faxui.h"
 #include "help.h"
 #include "module.h"

@@ -3,7 +3,7 @@
 #define FAX_MODULE_H
 
 #include <windows.h>
-#include "../fax_context.h"
+#include "job/fax_context.h"
 
 // The module's instance handle: dialogs, strings, bitmaps, own path.
 HINSTANCE ModuleInstance();

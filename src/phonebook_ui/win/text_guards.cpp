@@ -2,8 +2,8 @@
 
 #include <wchar.h>
 
-#include "../../platform/sysio.h"
-#include "../text_guards.h"
+#include "platform/sysio.h"
+#include "phonebook_ui/text_guards.h"
 
 int FitAnsiLength(HWND dialog, int editId, const wchar_t* text, int budget) {
     HWND edit = GetDlgItem(dialog, editId);

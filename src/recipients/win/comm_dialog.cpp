@@ -9,11 +9,11 @@
 #include <string.h>
 #include <wchar.h>
 
-#include "../../../resources/resource_ids.h"
-#include "../../job/win/help.h"
-#include "../../job/win/module.h"
-#include "../../platform/sysio.h"
-#include "../comm_rules.h"
+#include "resource_ids.h"
+#include "job/win/help.h"
+#include "job/win/module.h"
+#include "platform/sysio.h"
+#include "recipients/comm_rules.h"
 #include "dialog_helpers.h"
 #include "faxui.h"
 

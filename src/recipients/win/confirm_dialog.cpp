@@ -7,10 +7,10 @@
 #include <stdio.h>
 #include <wchar.h>
 
-#include "../../../resources/resource_ids.h"
-#include "../../job/fax_context.h"
-#include "../../job/win/help.h"
-#include "../recipient_text.h"
+#include "resource_ids.h"
+#include "job/fax_context.h"
+#include "job/win/help.h"
+#include "recipients/recipient_text.h"
 #include "dialog_helpers.h"
 #include "faxui.h"
 #include "recipient_list.h"

@@ -3,7 +3,7 @@
 #define FAX_DIALOG_HELPERS_H
 
 #include <windows.h>
-#include "../char_filter.h"
+#include "recipients/char_filter.h"
 
 struct AccountDetails;
 

@@ -6,14 +6,14 @@
 #include <string.h>
 #include <wchar.h>
 
-#include "../../../resources/resource_ids.h"
-#include "../../job/win/help.h"
-#include "../../job/win/module.h"
-#include "../../phonebook_ui/account_details.h"
-#include "../../phonebook_ui/win/account_messages.h"
-#include "../../phonebook_ui/win/text_guards.h"
-#include "../../platform/sysio.h"
-#include "../speed_dial.h"
+#include "resource_ids.h"
+#include "job/win/help.h"
+#include "job/win/module.h"
+#include "phonebook_ui/account_details.h"
+#include "phonebook_ui/win/account_messages.h"
+#include "phonebook_ui/win/text_guards.h"
+#include "platform/sysio.h"
+#include "recipients/speed_dial.h"
 #include "dialog_helpers.h"
 #include "faxui.h"
 #include "phonebook_link.h"

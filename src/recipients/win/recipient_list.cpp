@@ -2,8 +2,8 @@
 
 #include <string.h>
 
-#include "../../../resources/resource_ids.h"
-#include "../../platform/sysio.h"
+#include "resource_ids.h"
+#include "platform/sysio.h"
 #include "dialog_helpers.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "../../job/fax_context.h"
-#include "../recipient_text.h"
+#include "job/fax_context.h"
+#include "recipients/recipient_text.h"
 
 // The list line of one entry: name and number converted from the code
 // page (at most 30 characters each).
