@@ -106,3 +106,66 @@ int UsableRelayDestCount(const RecipientEntry& entry) {
     if (entry.relayDestCount > kMaxRelayDests) return kMaxRelayDests;
     return entry.relayDestCount;
 }
+
+namespace {
+
+bool IsFrameByte(unsigned char c) { return c >= 0x01 && c <= 0x04; }
+
+// Terminates the field within its size and keeps only the bytes keep admits.
+template <class Keep>
+void CleanField(char* field, size_t size, Keep keep) {
+    field[size - 1] = '\0';
+    size_t out = 0;
+    for (size_t i = 0; i < size && field[i] != '\0'; ++i)
+        if (keep(static_cast<unsigned char>(field[i]))) field[out++] = field[i];
+    memset(field + out, 0, size - out);
+}
+
+void CleanText(char* field, size_t size) {
+    CleanField(field, size, [](unsigned char c) { return !IsFrameByte(c); });
+}
+
+// A digits-only field: anything else empties it.
+void CleanDigits(char* field, size_t size) {
+    field[size - 1] = '\0';
+    for (size_t i = 0; i < size && field[i] != '\0'; ++i)
+        if (!IsDigit(static_cast<unsigned char>(field[i]))) {
+            memset(field, 0, size);
+            return;
+        }
+    size_t n = strlen(field);
+    memset(field + n, 0, size - n);
+}
+
+bool IsFCodeByte(unsigned char c) { return IsDigit(c) || c == '*' || c == '#' || c == ' '; }
+bool IsDestByte(unsigned char c) { return IsDigit(c) || c == '*' || c == '#'; }
+
+}  // namespace
+
+void BringEntryIntoRange(RecipientEntry* e) {
+    CleanText(e->name, sizeof e->name);
+    CleanText(e->faxNumber, sizeof e->faxNumber);
+    CleanDigits(e->mailboxId, sizeof e->mailboxId);
+    CleanDigits(e->mailboxPassword, sizeof e->mailboxPassword);
+    CleanDigits(e->relayStationId, sizeof e->relayStationId);
+    CleanField(e->fCode, sizeof e->fCode, IsFCodeByte);
+    CleanField(e->fCodePassword, sizeof e->fCodePassword, IsFCodeByte);
+    if (e->specialMode != kSpecialMailbox && e->specialMode != kSpecialRelay) e->specialMode = kSpecialNone;
+    if (e->relayPrint != '1') e->relayPrint = '0';
+    if (e->speedDial != 1) e->speedDial = 0;
+
+    int count = UsableRelayDestCount(*e), kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const char* code = e->relayDests + i * kRelayDestLength;
+        bool whole = true;
+        for (int k = 0; k < kRelayDestLength; ++k) whole = whole && IsDestByte(static_cast<unsigned char>(code[k]));
+        if (!whole) continue;
+        memmove(e->relayDests + kept * kRelayDestLength, code, kRelayDestLength);
+        ++kept;
+    }
+    memset(e->relayDests + kept * kRelayDestLength, 0, sizeof e->relayDests - kept * kRelayDestLength);
+    e->relayDestCount = kept;
+    memset(e->reserved1, 0, sizeof e->reserved1);
+    memset(e->reserved2, 0, sizeof e->reserved2);
+    memset(e->reserved3, 0, sizeof e->reserved3);
+}

@@ -54,4 +54,14 @@ DestForm NormalizeDestination(const FaxWChar* typed, bool groupSend, char (&out)
 // relayDestCount as far as it can be trusted: 0..20.
 int UsableRelayDestCount(const RecipientEntry& entry);
 
+// Brings an entry that came from outside the dialogs (a stored account, an
+// exchange file) into the range the dialogs and the job text know: every
+// text terminated within its field and free of the frame bytes 0x01-0x04,
+// mailbox and relay station fields digits only (else empty), F-codes of
+// their alphabet, an unknown special mode as none, relayPrint '0' or '1',
+// speedDial 0 or 1, and only whole relay destination codes of '0'-'9', '*'
+// and '#' (relayDestCount 0..20). Reserved bytes are zeroed. commMode is
+// left to the caller, whose mode list decides what is in range.
+void BringEntryIntoRange(RecipientEntry* entry);
+
 #endif  // FAX_COMM_RULES_H

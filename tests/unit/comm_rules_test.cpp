@@ -153,4 +153,52 @@ TEST(CommRules, UsableRelayDestCountStaysWithinTheCodes) {
     }
 }
 
+TEST(CommRules, EntryFromOutsideIsBroughtIntoRange) {
+    RecipientEntry e;
+    memset(&e, 'z', sizeof e);  // no terminator in any field
+    memcpy(e.name, "A\x01" "B\x04", 4);
+    memcpy(e.faxNumber, "12\x03" "3", 4);
+    Put(e.mailboxId, "1a");
+    Put(e.mailboxPassword, "1234");
+    Put(e.relayStationId, "7");
+    memcpy(e.fCode, "1#\x02 *x", 6);
+    e.fCode[6] = '\0';
+    e.specialMode = 'x';
+    e.relayPrint = 'y';
+    e.speedDial = 7;
+    e.commMode = 9;  // the caller's mode list decides
+    e.relayDestCount = 4;
+    memcpy(e.relayDests, "005" "0\0" "7" "07*" "0#3", 12);
+    BringEntryIntoRange(&e);
+    EXPECT_EQ(std::string("AB") + std::string(26, 'z'), e.name);
+    EXPECT_EQ(std::string("123") + std::string(26, 'z'), e.faxNumber);
+    EXPECT_STREQ("", e.mailboxId);
+    EXPECT_STREQ("1234", e.mailboxPassword);
+    EXPECT_STREQ("7", e.relayStationId);
+    EXPECT_STREQ("1# *", e.fCode);
+    EXPECT_EQ(0u, strlen(e.fCodePassword));  // 'z' is no F-code character
+    EXPECT_EQ(kSpecialNone, e.specialMode);
+    EXPECT_EQ('0', e.relayPrint);
+    EXPECT_EQ(0u, e.speedDial);
+    EXPECT_EQ(9, e.commMode);
+    ASSERT_EQ(3, e.relayDestCount);  // the code holding a NUL is dropped
+    EXPECT_EQ(std::string("00507*0#3"), std::string(e.relayDests, 9));
+    EXPECT_EQ(std::string(51, '\0'), std::string(e.relayDests + 9, 51));
+    EXPECT_EQ(std::string(40, '\0'), std::string(e.reserved2, 40));
+
+    // What is in range stays as it is.
+    RecipientEntry good;
+    memset(&good, 0, sizeof good);
+    Put(good.name, "王");
+    good.specialMode = kSpecialRelay;
+    good.relayPrint = '1';
+    good.speedDial = 1;
+    good.relayDestCount = 25;
+    memset(good.relayDests, '1', sizeof good.relayDests);
+    RecipientEntry copy = good;
+    BringEntryIntoRange(&copy);
+    good.relayDestCount = 20;
+    EXPECT_EQ(0, memcmp(&good, &copy, sizeof good));
+}
+
 }  // namespace

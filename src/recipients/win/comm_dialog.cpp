@@ -191,6 +191,8 @@ void FillModeList(HWND dialog, const int32_t* ids) {
 }
 
 void LoadTransmissionSettings(HWND dialog, RecipientEntry* entry, FaxContext* ctx) {
+    // A damaged record is shown, and kept, within the range the dialog knows.
+    BringEntryIntoRange(entry);
     int modes = ModeCount(ModeList(dialog, ctx));
     if (entry->commMode < 0 || entry->commMode >= modes) entry->commMode = ctx->defaultEntry.commMode;
     if (entry->commMode < 0 || entry->commMode >= modes) entry->commMode = 0;
@@ -199,8 +201,6 @@ void LoadTransmissionSettings(HWND dialog, RecipientEntry* entry, FaxContext* ct
     ShowField(dialog, IDC_COMM_FCODE, entry->fCode, sizeof entry->fCode);
     ShowField(dialog, IDC_COMM_FCODE_PASSWORD, entry->fCodePassword, sizeof entry->fCodePassword);
 
-    // A mode the dialog does not know (a damaged record) is shown, and kept, as none.
-    if (entry->specialMode != kSpecialMailbox && entry->specialMode != kSpecialRelay) entry->specialMode = kSpecialNone;
     bool mailbox = entry->specialMode == kSpecialMailbox;
     bool relay = entry->specialMode == kSpecialRelay;
     CheckDlgButton(dialog, IDC_COMM_MAILBOX_SEND, mailbox ? BST_CHECKED : BST_UNCHECKED);
@@ -215,8 +215,6 @@ void LoadTransmissionSettings(HWND dialog, RecipientEntry* entry, FaxContext* ct
 
     SetDlgItemTextW(dialog, IDC_COMM_DEST, L"");
     SendDlgItemMessageW(dialog, IDC_COMM_DEST_LIST, LB_RESETCONTENT, 0, 0);
-    // Only whole codes within relayDests are ever read or written.
-    entry->relayDestCount = UsableRelayDestCount(*entry);
     CopyDestinationList(dialog, IDC_COMM_DEST_LIST, entry->relayDests, entry->relayDestCount, 0);
     if (relay) UpdateDestinationButtons(dialog);
 }
