@@ -41,6 +41,12 @@ foreach(dir ${TOOL_DIRS})
     target_include_directories(${tool} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${tool} PRIVATE faxcore ${FAX_STATIC_LINK})
     target_link_options(${tool} PRIVATE -municode)
+    if(tool STREQUAL "import")
+      # The import program KVPBUI01.EXE beside faxui.dll: a GUI program with
+      # its own resources.
+      target_sources(${tool} PRIVATE ${dir}/win/import.rc)
+      set_target_properties(${tool} PROPERTIES OUTPUT_NAME KVPBUI01 SUFFIX ".EXE" WIN32_EXECUTABLE ON)
+    endif()
   endif()
 endforeach()
 
@@ -52,9 +58,12 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
 
   file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp
        ${CMAKE_SOURCE_DIR}/tests/support/win/*.cpp)
+  # The import program's dialog runs in the tests as well.
+  list(APPEND WIN_TEST_SOURCES ${CMAKE_SOURCE_DIR}/tools/import/win/import_dialog.cpp
+       ${CMAKE_SOURCE_DIR}/tools/import/win/import.rc)
   add_executable(win_tests ${WIN_TEST_SOURCES} $<TARGET_OBJECTS:faxres>)
-  target_include_directories(win_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(win_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   target_link_libraries(win_tests PRIVATE -Wl,--whole-archive faxcore -Wl,--no-whole-archive gtest_win ${FAX_STATIC_LINK})
   target_link_options(win_tests PRIVATE -municode)
-  add_dependencies(win_tests faxui faxsim)
+  add_dependencies(win_tests faxui faxsim import)
 endif()

@@ -40,8 +40,9 @@ TEST(RecipientDialog, StartsEmptyInNumberModeWithTheCallersOptions) {
             EXPECT_EQ(L"--無--", GetText(dlg, IDC_RECIPIENT_PHONEBOOK_PATH));
             EXPECT_TRUE(IsEnabled(dlg, IDC_RECIPIENT_ADD));
             for (int id : {IDC_RECIPIENT_DATA, IDC_RECIPIENT_COMM, IDC_RECIPIENT_DELETE, IDC_RECIPIENT_TO_PHONEBOOK,
-                           IDC_RECIPIENT_PHONEBOOK, IDC_RECIPIENT_IMPORT, IDC_COVER_SETTINGS})
+                           IDC_RECIPIENT_PHONEBOOK, IDC_COVER_SETTINGS})
                 EXPECT_FALSE(IsEnabled(dlg, id)) << id;
+            EXPECT_TRUE(IsEnabled(dlg, IDC_RECIPIENT_IMPORT));
             for (int id : {IDC_COVER_NO, IDC_COVER_YES, IDC_COVER_GROUP}) {
                 EXPECT_EQ(c.coverVisible, IsVisible(dlg, id)) << id;
                 EXPECT_EQ(c.coverEnabled, IsEnabled(dlg, id)) << id;

@@ -16,7 +16,7 @@ int UseCurrentPhonebook(HWND dialog, FaxContext* ctx);
 // offered at all.
 bool PhonebookChooserAvailable();
 bool ImportAvailable();
-// An import program started earlier has not reported back yet.
+// An import program started earlier has not reported back yet (job/win/import_start.cpp).
 bool ImportRunning();
 // "新增至電話簿" for the selected recipients (selection already checked).
 void StoreSelectedInPhonebook(HWND dialog, FaxContext* ctx);
