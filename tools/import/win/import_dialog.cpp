@@ -280,6 +280,9 @@ void ShowHelp(HWND dialog) {
         if (!slash) return;
         swprintf(slash + 1, MAX_PATH * 2 - (slash + 1 - path), L"%ls", s->launch->helpName);
     }
+    // The help file's page on importing.
+    size_t used = wcslen(path);
+    swprintf(path + used, MAX_PATH * 2 - used, L"::/import.htm");
     if (HtmlHelpFn help = LoadHtmlHelp()) help(dialog, path, 0 /* HH_DISPLAY_TOPIC */, 0);
 }
 
