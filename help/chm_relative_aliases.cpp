@@ -148,7 +148,8 @@ bool Patch(const char* path, const std::string& prefix) {
             uint32_t entryCount = file[chunkEnd - 2] | file[chunkEnd - 1] << 8;
             uint32_t density = Get32(file, dir + 0x14);
             size_t quickRefs = entryCount > 0 ? (entryCount - 1) / (1 + (1u << density)) : 0;
-            if (delta > 0 && freeSpace < delta + 2 + 2 * quickRefs) return Fail("no room in the directory chunk");
+            if (delta > 0 && freeSpace < static_cast<size_t>(delta) + 2 + 2 * quickRefs)
+                return Fail("no room in the directory chunk");
             Bytes rest(file.begin() + at, file.begin() + entriesEnd);
             file.erase(file.begin() + valuesAt, file.begin() + entriesEnd);
             file.insert(file.begin() + valuesAt, values.begin(), values.end());
