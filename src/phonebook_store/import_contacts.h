@@ -11,6 +11,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,25 @@
 
 typedef std::basic_string<FaxWChar> ImportText;
 
+// What a phonebook file (or the phonebook tool's export) holds beyond a
+// name and numbers.
+struct ImportSettings {
+    RecipientEntry entry;    // code page; name and fax number as stored
+    AccountDetails details;  // the six texts
+};
+
 // One contact as its source holds it.
 struct ImportContact {
     ImportText name;
     ImportText company;
     std::vector<ImportText> faxNumbers;  // as written, not yet cleaned
-    // A phonebook file gives its transmission settings and contact texts.
-    bool hasSettings = false;
-    RecipientEntry entry;      // code page; name and fax number as stored
-    AccountDetails details;    // the six texts
+    // Transmission settings and contact texts, when the source has them
+    // (kept apart: most contacts have none, and contacts are many).
+    std::shared_ptr<ImportSettings> settings;
 };
+
+// Settings zero-filled, with no special transmission and no relay print.
+std::shared_ptr<ImportSettings> MakeImportSettings();
 
 enum ImportSource {
     kImportUnknown = 0,

@@ -84,10 +84,9 @@ void PutWide(FaxWChar (&field)[N], const ImportText& text) {
 }
 
 void ReadToolSettings(const std::vector<ImportText>& row, const CsvColumns& k, ImportContact* c) {
-    c->hasSettings = true;
-    memset(&c->entry, 0, sizeof c->entry);
-    memset(&c->details, 0, sizeof c->details);
-    RecipientEntry& e = c->entry;
+    c->settings = MakeImportSettings();
+    RecipientEntry& e = c->settings->entry;
+    AccountDetails& details = c->settings->details;
     int mode = 0;
     for (FaxWChar ch : Field(row, k.commMode))
         if (ch >= '0' && ch <= '9' && mode < 100) mode = mode * 10 + (ch - '0');
@@ -114,9 +113,9 @@ void ReadToolSettings(const std::vector<ImportText>& row, const CsvColumns& k, I
     e.relayDestCount = count;
     PutAscii(e.fCode, Field(row, k.fCode));
     PutAscii(e.fCodePassword, Field(row, k.fCodePassword));
-    PutWide(c->details.telephone, TrimText(Field(row, k.telephone)));
-    PutWide(c->details.email, TrimText(Field(row, k.email)));
-    PutWide(c->details.memo, Field(row, k.memo));
+    PutWide(details.telephone, TrimText(Field(row, k.telephone)));
+    PutWide(details.email, TrimText(Field(row, k.email)));
+    PutWide(details.memo, Field(row, k.memo));
 }
 
 }  // namespace
@@ -221,11 +220,10 @@ bool MapCsvHeader(const std::vector<ImportText>& header, CsvColumns* k) {
 
 std::vector<ImportContact> ReadCsvContacts(const CsvTable& table, const CsvColumns& k) {
     std::vector<ImportContact> contacts;
+    contacts.reserve(table.rows.size());
     for (size_t r = 1; r < table.rows.size(); ++r) {
         const std::vector<ImportText>& row = table.rows[r];
         ImportContact c;
-        memset(&c.entry, 0, sizeof c.entry);
-        memset(&c.details, 0, sizeof c.details);
         c.company = TrimText(Field(row, k.company));
         c.name = TrimText(Field(row, k.name));
         if (c.name.empty()) c.name = JoinPersonName(Field(row, k.first), Field(row, k.middle), Field(row, k.last));

@@ -17,8 +17,6 @@ struct Entry {
 void Finish(Entry* e, std::vector<ImportContact>* out) {
     if (e->any) {
         ImportContact c;
-        memset(&c.entry, 0, sizeof c.entry);
-        memset(&c.details, 0, sizeof c.details);
         c.name = !e->cn.empty() ? e->cn : !e->displayName.empty() ? e->displayName : e->o;
         c.company = e->o;
         c.faxNumbers = e->fax;

@@ -57,6 +57,15 @@ ImportText WideField(const FaxWChar* text) {
 
 }  // namespace
 
+std::shared_ptr<ImportSettings> MakeImportSettings() {
+    auto settings = std::make_shared<ImportSettings>();
+    memset(&settings->entry, 0, sizeof settings->entry);
+    memset(&settings->details, 0, sizeof settings->details);
+    settings->entry.specialMode = '0';
+    settings->entry.relayPrint = '0';
+    return settings;
+}
+
 ImportSource DetectImportSource(const unsigned char* data, size_t size) {
     if (size >= kMagicLength) {
         if (memcmp(data, kMagicCurrent, kMagicLength) == 0) return kImportPhonebook;
@@ -91,15 +100,11 @@ std::vector<ImportContact> ReadPhonebookContacts(const unsigned char* data, size
         if (!recordEnd) break;
         if (type == kIndividualStart) {
             ImportContact c;
-            memset(&c.entry, 0, sizeof c.entry);
-            memset(&c.details, 0, sizeof c.details);
-            c.entry.specialMode = '0';
-            c.entry.relayPrint = '0';
-            DecodeDBInfo(body, recordEnd + 1, &c.entry, &c.details);
-            c.hasSettings = true;
-            c.name = WideField(c.details.name);
-            c.company = WideField(c.details.company);
-            ImportText fax = WideField(c.details.faxNumber);
+            c.settings = MakeImportSettings();
+            DecodeDBInfo(body, recordEnd + 1, &c.settings->entry, &c.settings->details);
+            c.name = WideField(c.settings->details.name);
+            c.company = WideField(c.settings->details.company);
+            ImportText fax = WideField(c.settings->details.faxNumber);
             if (!fax.empty()) c.faxNumbers.push_back(fax);
             contacts.push_back(std::move(c));
         }
@@ -180,7 +185,7 @@ std::vector<ImportRow> MakeImportRows(const std::vector<ImportContact>& contacts
         ImportRow base;
         base.contact = &c;
         base.company = TrimText(WithoutFrameBytes(c.company));
-        base.entry = c.hasSettings ? c.entry : defaultEntry;
+        base.entry = c.settings ? c.settings->entry : defaultEntry;
         // Names never hold the brackets of group keys.
         ImportText name = TrimText(WithoutFrameBytes(c.name));
         for (FaxWChar& ch : name) {

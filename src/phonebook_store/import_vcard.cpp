@@ -24,33 +24,57 @@ std::string Upper(std::string s) {
     return s;
 }
 
-// Logical lines: CRLF or LF followed by a blank or tab continues the line.
-// A quoted-printable value ending in '=' (a soft line break) continues on
-// the next line.
-std::vector<std::string> UnfoldLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    size_t i = 0;
-    while (i < bytes.size()) {
-        size_t end = bytes.find('\n', i);
-        if (end == std::string::npos) end = bytes.size();
-        std::string piece = bytes.substr(i, end - i);
-        if (!piece.empty() && piece.back() == '\r') piece.pop_back();
-        i = end + 1;
-        if (!piece.empty() && (piece[0] == ' ' || piece[0] == '\t') && !lines.empty()) lines.back() += piece.substr(1);
-        else lines.push_back(piece);
-    }
-    std::vector<std::string> joined;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        std::string line = lines[k];
-        size_t colon = line.find(':');
-        bool qp = colon != std::string::npos && Upper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
-        while (qp && !line.empty() && line.back() == '=' && k + 1 < lines.size()) {
-            line.pop_back();
-            line += lines[++k];
+// Logical lines, one at a time: CRLF or LF followed by a blank or tab
+// continues the line; a quoted-printable value ending in '=' (a soft line
+// break) continues on the next line. The bytes are joined before any
+// decoding, so a fold may fall inside a UTF-8 sequence or an escape.
+class LineReader {
+public:
+    LineReader(const char* data, size_t size) : data_(data), size_(size) {}
+
+    bool Next(std::string* line) {
+        if (pos_ >= size_) return false;
+        line->clear();
+        Physical(line);
+        for (;;) {
+            if (pos_ < size_ && (data_[pos_] == ' ' || data_[pos_] == '\t')) {
+                ++pos_;  // a folded line: its first blank goes
+                Physical(line);
+            } else if (!line->empty() && line->back() == '=' && pos_ < size_ && IsQuotedPrintable(*line)) {
+                line->pop_back();  // a soft line break
+                Physical(line);
+            } else {
+                return true;
+            }
         }
-        joined.push_back(line);
     }
-    return joined;
+
+private:
+    // Appends the physical line at pos_ without its line break.
+    void Physical(std::string* line) {
+        const char* start = data_ + pos_;
+        const void* nl = memchr(start, '\n', size_ - pos_);
+        size_t length = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : size_ - pos_;
+        pos_ += length + (nl ? 1 : 0);
+        if (length > 0 && start[length - 1] == '\r') --length;
+        line->append(start, length);
+    }
+    static bool IsQuotedPrintable(const std::string& line) {
+        size_t colon = line.find(':');
+        if (colon == std::string::npos) return false;
+        for (size_t i = 0; i + 16 <= colon; ++i)
+            if ((line[i] == 'Q' || line[i] == 'q') && Upper(line.substr(i, 16)) == "QUOTED-PRINTABLE") return true;
+        return false;
+    }
+
+    const char* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+// The properties a contact is made of; the others are not kept.
+bool IsWanted(const std::string& name) {
+    return name == "FN" || name == "N" || name == "ORG" || name == "TEL" || name == "X-ABLABEL";
 }
 
 // Splits "group.NAME;p1=v1;p2:value" at the first ':' outside quotes.
@@ -203,8 +227,6 @@ struct Card {
 ImportContact MakeContact(const Card& card) {
     bool v21 = card.version.empty() || card.version == "2.1";
     ImportContact c;
-    memset(&c.entry, 0, sizeof c.entry);
-    memset(&c.details, 0, sizeof c.details);
     ImportText fn, nName, org;
     std::map<std::string, ImportText> labels;  // group -> X-ABLabel
     for (const Property& p : card.props)
@@ -239,27 +261,41 @@ ImportContact MakeContact(const Card& card) {
 
 std::vector<ImportContact> ReadVCardContacts(const unsigned char* data, size_t size) {
     std::vector<ImportContact> contacts;
-    std::vector<std::string> lines = UnfoldLines(ImportBytesAsUtf8(data, size));
+    // UTF-16 files are turned into UTF-8 first; others are read in place.
+    std::string converted;
+    const char* bytes = reinterpret_cast<const char*>(data);
+    if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) {
+        converted = ImportBytesAsUtf8(data, size);
+        bytes = converted.data();
+        size = converted.size();
+    } else if (size >= 3 && memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+        bytes += 3;
+        size -= 3;
+    }
+    LineReader reader(bytes, size);
     bool inCard = false;
     Card card;
-    for (const std::string& line : lines) {
-        Property p;
+    std::string line;
+    Property p;
+    while (reader.Next(&line)) {
+        p = Property();
         if (!ParseProperty(line, &p)) continue;
-        std::string value = Upper(p.value);
-        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
-        if (p.name == "BEGIN" && value == "VCARD") {
-            inCard = true;
-            card = Card();
+        bool begin = p.name == "BEGIN", end = p.name == "END";
+        if (begin || end || p.name == "VERSION") {
+            std::string value = Upper(p.value);
+            while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+            if (begin && value == "VCARD") {
+                inCard = true;
+                card = Card();
+            } else if (inCard && end && value == "VCARD") {
+                contacts.push_back(MakeContact(card));
+                inCard = false;
+            } else if (inCard && p.name == "VERSION") {
+                card.version = value;
+            }
             continue;
         }
-        if (!inCard) continue;
-        if (p.name == "END" && value == "VCARD") {
-            contacts.push_back(MakeContact(card));
-            inCard = false;
-            continue;
-        }
-        if (p.name == "VERSION") card.version = value;
-        else card.props.push_back(p);
+        if (inCard && IsWanted(p.name)) card.props.push_back(std::move(p));
     }
     if (inCard) contacts.push_back(MakeContact(card));  // a last card without its END
     return contacts;

@@ -93,14 +93,15 @@ TEST(ImportCsv, ToolExportKeepsSettingsAndLeavesGroupsOut) {
     ASSERT_EQ(1u, contacts.size());
     const ImportContact& c = contacts[0];
     EXPECT_EQ("Amy|Co|02-1", Describe(contacts)[0]);
-    ASSERT_TRUE(c.hasSettings);
-    EXPECT_EQ(1, c.entry.commMode);
-    EXPECT_EQ('1', c.entry.specialMode);
-    EXPECT_STREQ("7", c.entry.relayStationId);
-    EXPECT_EQ(2, c.entry.relayDestCount);
-    EXPECT_EQ(std::string("00507*"), std::string(c.entry.relayDests, 6));
-    EXPECT_STREQ("12", c.entry.fCode);
-    EXPECT_EQ("a@b", Utf16ToUtf8(c.details.email, 3));
+    ASSERT_TRUE(c.settings);
+    const RecipientEntry& e = c.settings->entry;
+    EXPECT_EQ(1, e.commMode);
+    EXPECT_EQ('1', e.specialMode);
+    EXPECT_STREQ("7", e.relayStationId);
+    EXPECT_EQ(2, e.relayDestCount);
+    EXPECT_EQ(std::string("00507*"), std::string(e.relayDests, 6));
+    EXPECT_STREQ("12", e.fCode);
+    EXPECT_EQ("a@b", Utf16ToUtf8(c.settings->details.email, 3));
 }
 
 TEST(ImportCsv, ColumnsChosenByTheUser) {
@@ -190,10 +191,10 @@ TEST(ImportPhonebook, IndividualsWithTheirSettingsGroupsLeftOut) {
                        "\x01" "Cut\x03" "04";
     std::vector<ImportContact> contacts = ReadPhonebookContacts(Bytes(book), book.size());
     ASSERT_EQ((std::vector<std::string>{"Amy|Co|02", "Bob||03"}), Describe(contacts));
-    EXPECT_TRUE(contacts[1].hasSettings);
-    EXPECT_EQ('4', contacts[1].entry.specialMode);
-    EXPECT_EQ(2, contacts[1].entry.commMode);
-    EXPECT_STREQ("12", contacts[1].entry.mailboxId);
+    ASSERT_TRUE(contacts[1].settings);
+    EXPECT_EQ('4', contacts[1].settings->entry.specialMode);
+    EXPECT_EQ(2, contacts[1].settings->entry.commMode);
+    EXPECT_STREQ("12", contacts[1].settings->entry.mailboxId);
 }
 
 TEST(ImportFileTest, RecognisedByContent) {
@@ -244,8 +245,6 @@ TEST(ImportFileTest, WholeFilesOlderPhonebooksAndUnknownHeaders) {
 TEST(ImportRows, OneRowPerNumberWithWhatIsWrong) {
     auto contact = [](const std::string& name, std::vector<std::string> numbers) {
         ImportContact c;
-        memset(&c.entry, 0, sizeof c.entry);
-        memset(&c.details, 0, sizeof c.details);
         c.name = U16(name);
         for (auto& n : numbers) c.faxNumbers.push_back(U16(n));
         return c;
@@ -297,9 +296,9 @@ TEST(ImportRows, OneRowPerNumberWithWhatIsWrong) {
     EXPECT_EQ(15u, MakeImportRows(cut, def)[0].name.size());  // the shown name is the stored one
 
     ImportContact withSettings = contact("S", {"1"});
-    withSettings.hasSettings = true;
-    withSettings.entry.specialMode = '4';
-    strcpy(withSettings.entry.mailboxId, "5");
+    withSettings.settings = MakeImportSettings();
+    withSettings.settings->entry.specialMode = '4';
+    strcpy(withSettings.settings->entry.mailboxId, "5");
     std::vector<ImportContact> one{withSettings};
     std::vector<ImportRow> rows = MakeImportRows(one, def);
     EXPECT_EQ('4', rows[0].entry.specialMode);

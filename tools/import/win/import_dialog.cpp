@@ -252,7 +252,7 @@ void Finish(HWND dialog, bool ok) {
             const ImportRow& row = s->rows[static_cast<size_t>(item.lParam)];
             if (!IsImportRowChoosable(row)) continue;
             chosen.push_back(row.entry);
-            if (row.contact && row.contact->hasSettings) full = true;
+            if (row.contact && row.contact->settings) full = true;
         }
         if (s->launch->recipientList && chosen.size() > kImportRecipientListLimit) chosen.resize(kImportRecipientListLimit);
     }
