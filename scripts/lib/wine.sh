@@ -24,14 +24,28 @@ wine_start() {
   dir=$(cd "$(dirname "$dir")" && pwd)/$(basename "$dir")
   wine_env "$dir"
   if [ -z "${DISPLAY:-}" ] || [ "$headless" = yes ]; then
-    local n
-    for n in $(shuf -i 90-400 -n 60); do
-      [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break
+    # Another run may take the same free number at the same moment: only a
+    # server of our own that is still alive after start-up counts.
+    local n attempt
+    _wine_xvfb_pid=""
+    for attempt in $(seq 20); do
+      for n in $(shuf -i 90-400 -n 60); do
+        [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break
+      done
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      _wine_xvfb_pid=$!
+      for _ in $(seq 50); do
+        kill -0 "$_wine_xvfb_pid" 2>/dev/null || break
+        [ -e /tmp/.X11-unix/X$n ] && break
+        sleep 0.1
+      done
+      sleep 0.2
+      kill -0 "$_wine_xvfb_pid" 2>/dev/null && [ -e /tmp/.X11-unix/X$n ] && break
+      wait "$_wine_xvfb_pid" 2>/dev/null
+      _wine_xvfb_pid=""
     done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    _wine_xvfb_pid=$!
+    [ -n "$_wine_xvfb_pid" ] || { echo "wine_start: no Xvfb display could be started" >&2; return 1; }
     export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
   fi
   if [ ! -f "$dir/.ready" ]; then
     rm -rf "$dir"
