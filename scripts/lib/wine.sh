@@ -8,6 +8,8 @@ WINE64=/usr/lib/wine/wine64
 WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 [ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver
 _wine_xvfb_pid=""
+# Raised when wine_configure changes, so that existing prefixes are set up again.
+_wine_prefix_version=2
 
 wine_env() {
   export WINEPREFIX=$1
@@ -47,7 +49,7 @@ wine_start() {
     [ -n "$_wine_xvfb_pid" ] || { echo "wine_start: no Xvfb display could be started" >&2; return 1; }
     export DISPLAY=":$n"
   fi
-  if [ ! -f "$dir/.ready" ]; then
+  if [ "$(cat "$dir/.ready" 2>/dev/null)" != "$_wine_prefix_version" ]; then
     rm -rf "$dir"
     "$WINE64" wineboot -i >/dev/null 2>&1
     "$WINESERVER" -w
@@ -55,7 +57,7 @@ wine_start() {
     # Let the set-up's wineserver end: a server that lives on from the
     # set-up leaves every window of the run waiting about two seconds.
     "$WINESERVER" -w
-    touch "$dir/.ready"
+    echo "$_wine_prefix_version" > "$dir/.ready"
   fi
   "$WINESERVER" -p
   # The desktop process inherits the output of the first GUI program: start
@@ -81,7 +83,7 @@ Windows Registry Editor Version 5.00
 "Default"="1024x768"
 
 [HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]
-"MS Shell Dlg"="$font"
+"MS Shell Dlg"="PMingLiU"
 "MS Shell Dlg 2"="$font"
 "Tahoma"="$font"
 "MS Sans Serif"="$font"
@@ -93,6 +95,11 @@ Windows Registry Editor Version 5.00
 "微軟正黑體"="$font"
 "Microsoft Sans Serif"="$font"
 "Segoe UI"="$font"
+
+; As on a Traditional Chinese system, the dialog font's substitute
+; "PMingLiU" is an installed family: a replacement enumerates under its name.
+[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
+"PMingLiU"="$font"
 REG
   { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$reg.utf8"; } > "$reg"
   "$WINE64" regedit /S "$(winepath_w "$reg")" >/dev/null 2>&1
