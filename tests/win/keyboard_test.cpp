@@ -47,7 +47,7 @@ TEST(Keyboard, RecipientDialogTabOrderMnemonicsEnterEscape) {
         Click(dlg, IDC_COVER_YES);
         EXPECT_EQ((std::vector<int>{IDC_RECIPIENT_NAME, IDC_RECIPIENT_NUMBER, IDC_RECIPIENT_SPEED_DIAL,
                                     IDC_RECIPIENT_ADD, IDC_RECIPIENT_LIST, IDC_RECIPIENT_COMM, IDC_RECIPIENT_DELETE,
-                                    IDC_COVER_YES, IDC_COVER_SETTINGS, IDOK, IDCANCEL, IDC_RECIPIENT_HELP}),
+                                    IDC_RECIPIENT_IMPORT, IDC_COVER_YES, IDC_COVER_SETTINGS, IDOK, IDCANCEL, IDC_RECIPIENT_HELP}),
                   TabOrder(dlg));
         for (auto& m : Mnemonics(dlg)) EXPECT_EQ(1u, m.second.size()) << char(m.first);
         // Alt+N and Alt+A go to the fields their labels name.
