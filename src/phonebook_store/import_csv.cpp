@@ -43,8 +43,8 @@ bool SplitGooglePhone(const ImportText& h, int* n, ImportText* part) {
     if (h.size() < 9 || !SameAsciiNoCase(h.substr(0, 6), "phone ")) return false;
     size_t i = 6;
     int value = 0;
-    while (i < h.size() && h[i] >= '0' && h[i] <= '9') value = value * 10 + (h[i++] - '0');
-    if (i == 6 || i + 3 > h.size() || h.substr(i, 3) != ImportText({' ', '-', ' '})) return false;
+    while (i < h.size() && h[i] >= '0' && h[i] <= '9' && i < 12) value = value * 10 + (h[i++] - '0');
+    if (i == 6 || (i < h.size() && h[i] >= '0' && h[i] <= '9') || i + 3 > h.size() || h.substr(i, 3) != ImportText({' ', '-', ' '})) return false;
     *n = value;
     *part = h.substr(i + 3);
     return true;

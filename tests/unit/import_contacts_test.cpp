@@ -76,6 +76,8 @@ TEST(ImportCsv, HeaderLayoutsAndEncodings) {
          "Name,Business Fax\n\nNobody,\nShort\n",
          {"Nobody||", "Short||"}},
         {"a layout the reader does not know", "Who,Where\nA,B\n", {"(unknown layout)"}},
+        {"a phone column number beyond any count",
+         "Name,Phone 99999999999999 - Type,Phone 99999999999999 - Value,Fax\nA,Fax,1,2\n", {"A||2"}},
     };
     for (const Case& c : cases) EXPECT_EQ(c.expected, CsvContacts(c.bytes)) << c.what;
 }
