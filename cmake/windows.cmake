@@ -51,7 +51,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   target_compile_options(gtest_win PRIVATE -w)
 
   file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp
-       ${CMAKE_SOURCE_DIR}/tests/support/win/*.cpp)
+       ${CMAKE_SOURCE_DIR}/tests/both/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/win/*.cpp)
   add_executable(win_tests ${WIN_TEST_SOURCES} $<TARGET_OBJECTS:faxres>)
   target_include_directories(win_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(win_tests PRIVATE -Wl,--whole-archive faxcore -Wl,--no-whole-archive gtest_win ${FAX_STATIC_LINK})
