@@ -7,9 +7,4 @@
 #define PENDING_DIALOG(name) \
     extern "C" INT_PTR CALLBACK name(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-PENDING_DIALOG(EditDBGrpDlgProc)
-PENDING_DIALOG(EditDBInfoDlgProc)
-PENDING_DIALOG(NewEntryDlgProc)
 PENDING_DIALOG(PhonebookDlgProc)
-PENDING_DIALOG(ShowDBGrpDlgProc)
-PENDING_DIALOG(ShowDBInfoDlgProc)
