@@ -82,7 +82,10 @@ TEST_F(StoreTest, CheckResults) {
     }
     EXPECT_EQ(kDBCannotOpen, CheckDBFile(U16(dir.File("MISSING.OFD")).c_str()));
     auto missing = MakeContext(dir.File("MISSING.OFD"));
+    std::swap(ctx, missing);  // Put writes through the fixture's context
     EXPECT_EQ(kDBCannotOpen, Put("a", "1", kDBModeNew));
+    std::swap(ctx, missing);
+    EXPECT_FALSE(FileExists(dir.File("MISSING.OFD")));
     EXPECT_EQ(kDBCannotOpen, DeleteDBEntry(u"a <1>", 1, missing.get()));
 }
 
