@@ -132,25 +132,26 @@ void RunStep(HWND dialog, const Step& s) {
     const std::wstring& v = s.verb;
     bool needsItem = v != L"answer" && v != L"shot" && v != L"key" && v != L"sleep";
     if (needsItem && !item) return Fail(s, L"no control " + std::to_wstring(s.id));
+    int id = item ? GetDlgCtrlID(item) : 0;  // id 0: the control with the focus
     if (v == L"type") {
-        TypeText(dialog, s.id, s.arg.c_str());
+        TypeText(dialog, id, s.arg.c_str());
     } else if (v == L"paste") {
-        Paste(dialog, s.id, s.arg.c_str());
+        Paste(dialog, id, s.arg.c_str());
     } else if (v == L"set") {
-        SetText(dialog, s.id, s.arg.c_str());
+        SetText(dialog, id, s.arg.c_str());
     } else if (v == L"click") {
         if (!IsWindowEnabled(item)) return Fail(s, L"control " + std::to_wstring(s.id) + L" is disabled");
-        Click(dialog, s.id);
+        Click(dialog, id);
         PumpDialog(dialog);
     } else if (v == L"focus") {
-        FocusControl(dialog, s.id);
+        FocusControl(dialog, id);
     } else if (v == L"select") {
         // select ID i j ...: those lines alone, as a click (and Ctrl+clicks) would.
         std::vector<int> lines;
         const wchar_t* p = s.arg.c_str();
         wchar_t* end;
         for (long i = wcstol(p, &end, 10); end != p; p = end, i = wcstol(p, &end, 10)) lines.push_back(static_cast<int>(i));
-        SelectListItems(dialog, s.id, lines);
+        SelectListItems(dialog, id, lines);
     } else if (v == L"key") {
         UINT vk = KeyByName(s.arg);
         if (!vk) return Fail(s, L"unknown key " + s.arg);
@@ -159,7 +160,7 @@ void RunStep(HWND dialog, const Step& s) {
     } else if (v == L"answer") {
         g_driver->AnswerNextMessageBox(AnswerByName(s.arg));
     } else if (v == L"expect") {
-        std::wstring now = GetText(dialog, s.id);
+        std::wstring now = WindowText(item);
         if (now != s.arg) Fail(s, L"control " + std::to_wstring(s.id) + L" shows \"" + now + L"\", not \"" + s.arg + L"\"");
     } else if (v == L"shot") {
         if (!SaveShot(dialog, s.arg)) Fail(s, L"cannot save the picture");
