@@ -54,8 +54,9 @@ TEST(Keyboard, ConfirmDialogTabOrderAndMnemonics) {
                   TabOrder(dlg));
         PostMnemonic(dlg, L'e');  // 時間指定送信(&E)
         EXPECT_TRUE(IsChecked(dlg, IDC_CONFIRM_DELAYED));
-        EXPECT_EQ((std::vector<int>{IDC_CONFIRM_LIST, IDC_CONFIRM_DELAYED, IDC_CONFIRM_HOUR, IDC_CONFIRM_SEPARATOR,
-                                    IDC_CONFIRM_MINUTE, IDC_CONFIRM_SEND, IDC_CONFIRM_ABORT, IDC_CONFIRM_HELP}),
+        // The separator is a tab stop that passes the focus on to the minutes.
+        EXPECT_EQ((std::vector<int>{IDC_CONFIRM_LIST, IDC_CONFIRM_DELAYED, IDC_CONFIRM_HOUR, IDC_CONFIRM_MINUTE,
+                                    IDC_CONFIRM_SEND, IDC_CONFIRM_ABORT, IDC_CONFIRM_HELP}),
                   TabOrder(dlg));
         for (auto& m : Mnemonics(dlg)) EXPECT_EQ(1u, m.second.size()) << char(m.first);
         PostMnemonic(dlg, L't');  // 時間(&T) goes to the hours

@@ -1,7 +1,7 @@
 // What the recipient dialog asks of the phonebook and of the import
-// program. The phonebook store, its chooser and the import reader join the
-// module later; until then no phonebook is usable and these report so, and
-// the dialog keeps its phonebook and import controls disabled.
+// program. The module carries no phonebook chooser and no import reader:
+// these report that no phonebook is usable, and the dialog keeps its
+// phonebook and import controls disabled.
 #ifndef FAX_PHONEBOOK_LINK_H
 #define FAX_PHONEBOOK_LINK_H
 
