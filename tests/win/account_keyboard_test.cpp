@@ -15,7 +15,6 @@
 #include "phonebook_ui/win/account_lists.h"
 #include "resource_ids.h"
 #include "support/win/dialog_driver.h"
-#include "support/win/keyboard_checks.h"
 #include "support/win/phonebook_files.h"
 
 namespace {

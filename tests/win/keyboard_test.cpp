@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "job_fixture.h"
-#include "support/win/keyboard_checks.h"
 
 namespace {
 
