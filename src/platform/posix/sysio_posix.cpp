@@ -46,20 +46,37 @@ int Convert(const char* from, const char* to, const char* in, size_t inBytes, ch
 class PosixIO : public SysIO {
 public:
     SysFile* Open(const FaxWChar* path, SysOpenMode mode) override {
-        int flags = O_RDWR | O_CLOEXEC;
-        if (mode == kOpenCreate) flags |= O_CREAT | O_TRUNC;
-        if (mode == kOpenReadOnly) flags = O_RDONLY | O_CLOEXEC;
-        int fd = open(Utf8Path(path).c_str(), flags, 0644);
-        if (fd < 0) return nullptr;
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // no sharing
-            close(fd);
-            return nullptr;
+        // flock is the exclusive open. The file is cut only once the lock is
+        // held (O_TRUNC would act before it), and a file that another
+        // process replaced between our open and our lock is opened again
+        // by its name, so that no one writes into a file that has left its
+        // place.
+        const std::string p = Utf8Path(path);
+        int flags = mode == kOpenReadOnly ? O_RDONLY : O_RDWR;
+        if (mode == kOpenCreate) flags |= O_CREAT;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            int fd = open(p.c_str(), flags | O_CLOEXEC, 0644);
+            if (fd < 0) return nullptr;
+            if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                close(fd);
+                return nullptr;
+            }
+            struct stat held, named;
+            if (fstat(fd, &held) != 0) {
+                close(fd);
+                return nullptr;
+            }
+            if (stat(p.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+                close(fd);  // replaced or removed meanwhile: look again
+                continue;
+            }
+            if ((mode == kOpenCreate || mode == kOpenTruncate) && ftruncate(fd, 0) != 0) {
+                close(fd);
+                return nullptr;
+            }
+            return Handle(fd);
         }
-        if (mode == kOpenTruncate && ftruncate(fd, 0) != 0) {
-            close(fd);
-            return nullptr;
-        }
-        return Handle(fd);
+        return nullptr;
     }
     void Close(SysFile* f) override {
         if (f) close(Fd(f));
@@ -123,6 +140,11 @@ public:
             close(fd);
         }
         return true;
+    }
+    bool ReplaceHeld(SysFile*, const FaxWChar* targetPath, SysFile*, const FaxWChar* replacementPath) override {
+        // rename keeps both open files and their locks: the replacement,
+        // still locked by the caller, takes the name at once.
+        return Replace(targetPath, replacementPath);
     }
     int ToAnsi(const FaxWChar* text, size_t length, char* out, size_t outSize) override {
         if (outSize == 0) return -1;
