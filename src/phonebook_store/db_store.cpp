@@ -46,6 +46,14 @@ size_t Units(const FaxWChar* text) {
     return n;
 }
 
+// A temporary path that names the phonebook itself would destroy it.
+bool SamePath(const FaxWChar* a, const FaxWChar* b) {
+    size_t i = 0;
+    for (; a[i] && b[i]; ++i)
+        if (FoldKeyUnit(a[i]) != FoldKeyUnit(b[i])) return false;
+    return a[i] == b[i];
+}
+
 // Read and write operations never work on an older file.
 DBResult CheckForUse(const FaxWChar* path) {
     DBResult check = CheckDBFile(path);
@@ -195,7 +203,7 @@ DBResult RunSafeRewrite(const FaxWChar* path, const FaxWChar* temp, const Rewrit
     DBResult opened = src.Open(path, kOpenExisting, true);
     if (opened != kDBOk) return opened;
 
-    if (!temp || temp[0] == 0) return kDBWriteFailed;
+    if (!temp || temp[0] == 0 || SamePath(temp, path)) return kDBWriteFailed;
     io.ClearAttributes(temp);
     OpenFile dst(io, io.Open(temp, kOpenCreate));
     if (!dst) return kDBWriteFailed;  // also when another process holds it

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "phonebook_store/db_store.h"
+#include "platform/sysio.h"
 #include "support/store_helpers.h"
 
 namespace {
@@ -48,6 +49,18 @@ TEST_F(StoreTest, CreateWritesTheEmptyPhonebook) {
     EXPECT_EQ(35u, Content().size());
     EXPECT_EQ(kDBOk, CheckDBFile(U16(path).c_str()));
     EXPECT_TRUE(CompleteRecords(path).empty());
+}
+
+TEST_F(StoreTest, CreateNeverCutsAFileThatAnotherOpenerHolds) {
+    const std::string before = kHeader + IndividualRecord("A", "1");
+    Write(IndividualRecord("A", "1"));
+    SysFile* held = SystemIO().Open(book.path.c_str(), kOpenExisting);
+    ASSERT_NE(nullptr, held);
+    CreateDBFile(book.path.c_str());
+    SystemIO().Close(held);
+    EXPECT_EQ(before, Content());
+    CreateDBFile(book.path.c_str());
+    EXPECT_EQ(kHeader, Content());
 }
 
 TEST_F(StoreTest, CheckResults) {
