@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "phonebook_store/db_store.h"
 #include "platform/sysio.h"
@@ -224,6 +225,49 @@ TEST_F(StoreTest, ReadOnlyPhonebookIsMadeWritable) {
     ASSERT_EQ(0, stat(path.c_str(), &st));
     EXPECT_TRUE(st.st_mode & S_IWUSR);
     EXPECT_EQ(2u, CompleteRecords(path).size());
+}
+
+// A rewrite leaves the phonebook the same file to its users: its mode, the
+// file a symbolic link names (the link stays), every name of a file with
+// several names.
+TEST_F(StoreTest, RewriteKeepsTheFilesIdentity) {
+    const std::string records = IndividualRecord("A", "1") + IndividualRecord("B", "2");
+    const std::string after = kHeader + IndividualRecord("B", "2");
+    struct stat st;
+    for (mode_t mode : {0600, 0640, 0664}) {
+        Write(records);
+        chmod(path.c_str(), mode);
+        ASSERT_EQ(kDBOk, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"A <1>", kDBIndividual));
+        ASSERT_EQ(0, stat(path.c_str(), &st));
+        EXPECT_EQ(mode, st.st_mode & 07777);
+        EXPECT_EQ(after, Content());
+    }
+
+    const std::string real = dir.File("real");
+    mkdir(real.c_str(), 0700);
+    WriteBytes(real + "/TARGET.OFD", kHeader + records);
+    const std::string link = dir.File("LINK.OFD");
+    ASSERT_EQ(0, symlink((real + "/TARGET.OFD").c_str(), link.c_str()));
+    TestBook linked = MakeBook(link);
+    ASSERT_EQ(kDBOk, DeleteDBEntry(linked.path.c_str(), linked.temp.c_str(), u"A <1>", kDBIndividual));
+    ASSERT_EQ(0, lstat(link.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(after, ReadBytes(real + "/TARGET.OFD"));
+    EXPECT_FALSE(FileExists(dir.File("LINK.TMP")));
+
+    // Hard links: the content is written in place, so every name sees it.
+    Write(records);
+    const std::string other = dir.File("OTHER.OFD");
+    ASSERT_EQ(0, ::link(path.c_str(), other.c_str()));
+    ASSERT_EQ(kDBOk, Put("A", "1", kDBModeSameKey, u"A <1>", "longer company than before"));
+    EXPECT_EQ(ReadBytes(other), Content());
+    EXPECT_EQ(kHeader + IndividualRecord("B", "2") + IndividualRecord("A", "1", "longer company than before"),
+              ReadBytes(other));
+    ASSERT_EQ(0, stat(path.c_str(), &st));
+    EXPECT_EQ(2u, st.st_nlink);
+    ASSERT_EQ(kDBOk, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"A <1>", kDBIndividual));
+    EXPECT_EQ(after, ReadBytes(other));
+    EXPECT_FALSE(FileExists(dir.File("BOOK.TMP")));
 }
 
 TEST_F(StoreTest, GroupMembersInStoredOrder) {

@@ -112,6 +112,15 @@ TEST(PhonebookTool, PathsLongerThanTheDriverKeepsAreRefusedNotCut) {
     EXPECT_EQ(kHeader, ReadBytes(fits));
 }
 
+TEST(PhonebookTool, CheckAcceptsWhatTheConverterWrites) {
+    TempDir dir;
+    WriteBytes(dir.File("OLD.OFD"), "KESTRIVANE_OSKA_FAX_DATA_FILE_0000\r\n{Team}\r\n2\r\n"
+                                    "Amy|02|c|t|e|m|0|0||0|0|||\r\nBob|03|||||\r\n{E}\r\n0\r\n");
+    ASSERT_EQ(0, RunTool(dir.path(), {"convert", "OLD.OFD", "NEW.OFD"}).status);
+    ToolRun run = RunTool(dir.path(), {"check", "NEW.OFD"});
+    EXPECT_EQ(0, run.status) << run.output;
+}
+
 TEST(PhonebookTool, PhonebookHeldByAnotherProgramIsReportedBusy) {
     TempDir dir;
     const std::string path = dir.File("BOOK.OFD");

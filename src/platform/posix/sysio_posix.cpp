@@ -2,6 +2,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/file.h>
@@ -129,8 +131,10 @@ public:
         return rename(Utf8Path(from).c_str(), t.c_str()) == 0;
     }
     bool Replace(const FaxWChar* target, const FaxWChar* replacement) override {
-        std::string t = Utf8Path(target);
-        if (rename(Utf8Path(replacement).c_str(), t.c_str()) != 0) return false;
+        return RenameDurably(Utf8Path(replacement), Utf8Path(target));
+    }
+    static bool RenameDurably(const std::string& from, const std::string& t) {
+        if (rename(from.c_str(), t.c_str()) != 0) return false;
         // Make the new directory entry itself durable.
         std::string::size_type slash = t.rfind('/');
         std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : t.substr(0, slash);
@@ -141,10 +145,27 @@ public:
         }
         return true;
     }
-    bool ReplaceHeld(SysFile*, const FaxWChar* targetPath, SysFile*, const FaxWChar* replacementPath) override {
+    bool ReplaceHeld(SysFile* target, const FaxWChar* targetPath, SysFile* replacement,
+                     const FaxWChar* replacementPath) override {
         // rename keeps both open files and their locks: the replacement,
-        // still locked by the caller, takes the name at once.
-        return Replace(targetPath, replacementPath);
+        // still locked by the caller, takes the name at once. It becomes the
+        // same file to its users: the old one's mode and, where allowed,
+        // its owner.
+        struct stat held;
+        if (fstat(Fd(target), &held) != 0) return false;
+        // A file of several names (hard links) is written in place by the
+        // caller: a rename would give this name a new file and leave the
+        // other names with the old content.
+        if (held.st_nlink > 1) return false;
+        if (fchown(Fd(replacement), held.st_uid, held.st_gid) != 0) {
+            // not allowed: the replacement keeps our owner
+        }
+        if (fchmod(Fd(replacement), held.st_mode & 07777) != 0) return false;
+        // Through a symbolic link the file it names is replaced, not the
+        // link (on another file system the caller writes in place).
+        char real[PATH_MAX];
+        if (!realpath(Utf8Path(targetPath).c_str(), real)) return false;
+        return RenameDurably(Utf8Path(replacementPath), real);
     }
     int ToAnsi(const FaxWChar* text, size_t length, char* out, size_t outSize) override {
         if (outSize == 0) return -1;
