@@ -64,6 +64,18 @@ TEST_F(StoreTest, CreateNeverCutsAFileThatAnotherOpenerHolds) {
     EXPECT_EQ(kHeader, Content());
 }
 
+TEST_F(StoreTest, TemporaryFileInUseIsNeitherCutNorTaken) {
+    Write(IndividualRecord("A", "1"));
+    const std::string temp = dir.File("BOOK.TMP");
+    WriteBytes(temp, "another process's new phonebook");
+    SysFile* held = SystemIO().Open(book.temp.c_str(), kOpenExisting);
+    ASSERT_NE(nullptr, held);
+    EXPECT_EQ(kDBWriteFailed, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"A <1>", kDBIndividual));
+    SystemIO().Close(held);
+    EXPECT_EQ("another process's new phonebook", ReadBytes(temp));
+    EXPECT_EQ(kHeader + IndividualRecord("A", "1"), Content());
+}
+
 TEST_F(StoreTest, CheckResults) {
     struct Case {
         const char* name;
