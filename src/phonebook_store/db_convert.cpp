@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "phonebook_store/db_reader.h"
 #include "phonebook_store/db_store.h"
 #include "platform/sysio.h"
 
@@ -143,25 +144,12 @@ int ConvertDBFile(const FaxWChar* oldPath, const FaxWChar* newPath, int checkRes
     for (const char* x = ".TMP"; *x; ++x) temp += static_cast<FaxWChar>(*x);
 
     io.ClearAttributes(oldPath);
-    SysFile* old = io.Open(oldPath, kOpenReadOnly);
-    if (!old) return kDBWriteFailed;
-    int64_t size = io.Size(old);
-    if (size < 0) {
-        io.Close(old);
-        return kDBWriteFailed;
-    }
-    size_t bufferSize = size < kDBBufferSize ? static_cast<size_t>(size) : static_cast<size_t>(kDBBufferSize);
-    std::unique_ptr<unsigned char[]> buf(new (std::nothrow) unsigned char[bufferSize ? bufferSize : 1]());
-    if (!buf) {
-        io.Close(old);
-        return kDBNoMemory;
-    }
+    DBChunkedReader old(io);
+    DBResult opened = old.Open(oldPath, kOpenReadOnly);
+    if (opened != kDBOk) return opened == kDBNoMemory ? kDBNoMemory : kDBWriteFailed;
     io.ClearAttributes(temp.c_str());
     SysFile* out = io.Open(temp.c_str(), kOpenCreate);
-    if (!out) {
-        io.Close(old);
-        return kDBWriteFailed;
-    }
+    if (!out) return kDBWriteFailed;
 
     int result = kDBOk;
     unsigned char header[kHeaderLength];
@@ -169,50 +157,30 @@ int ConvertDBFile(const FaxWChar* oldPath, const FaxWChar* newPath, int checkRes
     header[kMagicLength] = '\n';
     if (io.Write(out, header, kHeaderLength) != kHeaderLength) result = kDBWriteFailed;
 
-    {
+    if (result == kDBOk) {
         OldFormatConverter converter(io, out, e, p);
-        int64_t offset = 0;
-        while (result == kDBOk && offset < size) {
-            size_t want = static_cast<size_t>(size - offset < static_cast<int64_t>(bufferSize) ? size - offset : bufferSize);
-            if (!io.Seek(old, offset)) {
-                result = kDBWriteFailed;
-                break;
-            }
-            int64_t got = io.Read(old, buf.get(), want);
-            if (got <= 0) {
-                result = kDBWriteFailed;
-                break;
-            }
-            const size_t n = static_cast<size_t>(got);
-            const bool last = n < want || offset + got >= size;
-            unsigned char* b = buf.get();
+        DBResult read = old.ReadWith(0, [&](unsigned char* b, size_t n, bool last) -> size_t {
             size_t at = 0;
-            size_t resume = n;
             while (at < n) {
                 unsigned char* first = static_cast<unsigned char*>(memchr(b + at, s, n - at));
                 if (!first) break;
                 size_t start = static_cast<size_t>(first - b);
                 unsigned char* second = static_cast<unsigned char*>(memchr(b + start + 1, s, n - start - 1));
-                if (!second && !last) {
-                    if (start == 0) result = kDBNoMemory;  // a block longer than the buffer
-                    resume = start;
-                    break;
-                }
+                if (!second && !last) return start;  // read again whole; 0: a block longer than the buffer
                 size_t blockEnd = second ? static_cast<size_t>(second - b) : n;
                 if (!converter.Block(b, start, blockEnd)) {
                     result = kDBWriteFailed;
-                    break;
+                    return kDBChunkStop;
                 }
                 at = blockEnd;
             }
-            if (last) break;
-            offset += static_cast<int64_t>(resume);
-        }
+            return n;
+        });
+        if (result == kDBOk && read != kDBOk) result = read == kDBNoMemory ? kDBNoMemory : kDBWriteFailed;
     }
     if (result == kDBOk && !io.Flush(out)) result = kDBWriteFailed;
     io.Close(out);
-    io.Close(old);
-    buf.reset();
+    old.Close();
     if (result != kDBOk) {
         io.Delete(temp.c_str());
         return result;

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "phonebook_store/account_rules.h"
+#include "account_fields/text_rules.h"
+#include "platform/sysio.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEST(AccountRules, TextFieldsByTheirByteBudget) {
         {"\xe0\xb8\x81", 59, kFieldPlain, kAccountNotInCodePage},  // Thai: no Big5 form
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.result, CheckTextField(U(c.text).c_str(), c.budget, c.kind)) << c.text;
+        EXPECT_EQ(c.result, CheckTextField(SystemIO(), U(c.text).c_str(), c.budget, c.kind)) << c.text;
 }
 
 TEST(AccountRules, DialTextIsUpperCasedOrRefused) {
