@@ -53,3 +53,8 @@ if(benchmark_FOUND AND NOT FAX_SANITIZE)
     target_link_libraries(bench_${name} PRIVATE faxcore benchmark::benchmark)
   endforeach()
 endif()
+
+# The unit tests run the phonebook tool as a program, too.
+if(TARGET unit_tests AND TARGET phonebook)
+  add_dependencies(unit_tests phonebook)
+endif()

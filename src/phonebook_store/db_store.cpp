@@ -46,6 +46,14 @@ size_t Units(const FaxWChar* text) {
     return n;
 }
 
+// A temporary path that names the phonebook itself would destroy it.
+bool SamePath(const FaxWChar* a, const FaxWChar* b) {
+    size_t i = 0;
+    for (; a[i] && b[i]; ++i)
+        if (FoldKeyUnit(a[i]) != FoldKeyUnit(b[i])) return false;
+    return a[i] == b[i];
+}
+
 // Read and write operations never work on an older file.
 DBResult CheckForUse(const FaxWChar* path) {
     DBResult check = CheckDBFile(path);
@@ -154,8 +162,37 @@ DBResult StreamRewrite(SysIO& io, DBChunkedReader& src, SysFile* dst, const Rewr
     return failure != kDBOk ? failure : read;
 }
 
+// Copies the complete temporary file into the phonebook through the
+// handle that holds it, where the system cannot replace a file that is
+// open. Room for a longer content is taken first, so that a full disk
+// shows before a byte of the phonebook changes (*touched stays false).
+DBResult CopyIntoHeld(SysIO& io, SysFile* temp, SysFile* book, int64_t oldSize, bool* touched) {
+    *touched = false;
+    int64_t size = io.Size(temp);
+    if (size < 0) return kDBCannotOpen;
+    if (size > oldSize && (!io.Truncate(book, size) || !io.Flush(book))) {
+        io.Truncate(book, oldSize);
+        return kDBWriteFailed;
+    }
+    unsigned char buf[4096];
+    if (!io.Seek(temp, 0) || !io.Seek(book, 0)) return kDBCannotOpen;
+    for (int64_t done = 0; done < size;) {
+        size_t want = static_cast<size_t>(size - done < static_cast<int64_t>(sizeof buf) ? size - done : sizeof buf);
+        if (io.Read(temp, buf, want) != static_cast<int64_t>(want)) return kDBCannotOpen;
+        *touched = true;
+        if (!WriteAll(io, book, buf, want)) return kDBWriteFailed;
+        done += static_cast<int64_t>(want);
+    }
+    if (!io.Truncate(book, size) || !io.Flush(book)) return kDBWriteFailed;
+    return kDBOk;
+}
+
 // The safe rewrite: the new content goes to the temporary file, which then
-// takes the phonebook's place in one step.
+// takes the phonebook's place in one step. The phonebook stays open, and so
+// closed to every other process, until its replacement is in place: a
+// change of another process is made before or after this one, never lost
+// between them. The temporary file is held as well from before it is cut
+// until it has taken the phonebook's place.
 DBResult RunSafeRewrite(const FaxWChar* path, const FaxWChar* temp, const RewritePlan& plan) {
     SysIO& io = DBStoreIO();
     io.ClearAttributes(path);
@@ -166,10 +203,10 @@ DBResult RunSafeRewrite(const FaxWChar* path, const FaxWChar* temp, const Rewrit
     DBResult opened = src.Open(path, kOpenExisting, true);
     if (opened != kDBOk) return opened;
 
-    if (!temp || temp[0] == 0) return kDBWriteFailed;
+    if (!temp || temp[0] == 0 || SamePath(temp, path)) return kDBWriteFailed;
     io.ClearAttributes(temp);
     OpenFile dst(io, io.Open(temp, kOpenCreate));
-    if (!dst) return kDBWriteFailed;
+    if (!dst) return kDBWriteFailed;  // also when another process holds it
 
     bool cutTail = false;
     DBResult result = StreamRewrite(io, src, dst.get(), plan, &cutTail);
@@ -181,23 +218,25 @@ DBResult RunSafeRewrite(const FaxWChar* path, const FaxWChar* temp, const Rewrit
             result = kDBWriteFailed;
     }
     if (result == kDBOk && !io.Flush(dst.get())) result = kDBWriteFailed;
-    dst.Close();
-    src.Close();
     if (result != kDBOk) {
-        io.Delete(temp);
+        dst.Close();
+        io.Delete(temp);  // ours: the phonebook is still held
         return result;
     }
 
-    if (io.Replace(path, temp)) return kDBOk;
-    // Where the file system refuses the one-step replace: copy back, and
-    // when that fails put the temporary file in the phonebook's place.
-    result = CopyDBFileBack(temp, path);
-    if (result == kDBOk) {
+    if (io.ReplaceHeld(src.file(), path, dst.get(), temp)) return kDBOk;
+    // Where the system refuses: copy the new content in through our handle.
+    bool touched = false;
+    result = CopyIntoHeld(io, dst.get(), src.file(), src.size(), &touched);
+    dst.Close();
+    if (result == kDBOk || !touched) {
         io.Delete(temp);
-        return kDBOk;
+        return result;
     }
-    io.Delete(path);
-    io.Move(temp, path);
+    // The phonebook is half written and the temporary file is complete and
+    // ours: put it in the phonebook's place (it stays when that fails).
+    src.Close();
+    if (io.Delete(path)) io.Move(temp, path);
     return result;
 }
 

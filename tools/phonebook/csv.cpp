@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "phonebook_store/db_format.h"
 #include "phonebook_store/db_store.h"
+#include "platform/utf8.h"
 #include "tool_text.h"
 
 namespace pbtool {
@@ -221,6 +222,12 @@ int CmdImport(const Args& a) {
     char chunk[65536];
     for (size_t n; (n = fread(chunk, 1, sizeof chunk, in)) > 0;) text.append(chunk, n);
     fclose(in);
+    if (!IsUtf8(text)) {
+        const size_t good = Utf8WellFormedLength(text);
+        size_t line = 1;
+        for (size_t i = 0; i < good; ++i) line += text[i] == '\n';
+        return Fail(a.positional[1], "第 " + std::to_string(line) + " 行: 不是有效的 UTF-8。");
+    }
     std::vector<CsvRow> rows;
     std::string error;
     if (!ParseCsv(text, &rows, &error)) return Fail(csvName, error);

@@ -3,12 +3,18 @@
 // Console text is UTF-8; the files are code page 950.
 // Exit status: 0 success, 1 usage error, 2 the operation failed, 3 an
 // import that skipped or refused rows.
+#include <stdio.h>
+
 #include <map>
 #include <string>
 
 #include "arguments.h"
 #include "commands.h"
+#include "phonebook_store/db_format.h"
+#include "phonebook_store/db_store.h"
+#include "platform/utf8.h"
 #include "tool_text.h"
+#include "waiting_io.h"
 
 int PhonebookMain(int argc, char** argv) {
     using namespace pbtool;
@@ -25,7 +31,25 @@ int PhonebookMain(int argc, char** argv) {
     };
     auto it = commands.find(command);
     if (it == commands.end()) return Usage("不明的指令 " + command + "。");
-    return it->second(args);
+    // Texts and names are taken only as they are written: malformed UTF-8
+    // would turn into other names.
+    for (int i = 2; i < argc; ++i)
+        if (!IsUtf8(argv[i])) return Usage("第 " + std::to_string(i - 1) + " 個參數不是有效的 UTF-8。");
+    // A phonebook's path must fit where the driver keeps it; it is never cut.
+    const size_t books = command == "convert" ? 2 : 1;
+    for (size_t i = 0; i < books && i < args.positional.size(); ++i) {
+        if (FromUtf8(args.positional[i]).size() > kPhonebookPathChars) {
+            fprintf(stderr, "%s: %s: 路徑太長：傳真電話簿的路徑最多 %d 個字元。\n", g_program.c_str(),
+                    args.positional[i].c_str(), static_cast<int>(kPhonebookPathChars));
+            return kExitUsage;
+        }
+    }
+    // A phonebook that another program holds is waited for, a little.
+    WaitingIO io(DBStoreIO(), 3000, 1000);
+    SysIO* previous = SetDBStoreIO(&io);
+    int status = it->second(args);
+    SetDBStoreIO(previous);
+    return status;
 }
 
 #ifndef _WIN32

@@ -29,6 +29,11 @@ int wmain(int argc, wchar_t** argv) {
 
 namespace pbtool {
 
+bool LastOpenWasBusy() {
+    DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
 // File names on the command line are UTF-8 here; Windows opens them by
 // their UTF-16 form (fopen would read them in the ANSI code page).
 FILE* OpenUtf8File(const std::string& name, const char* mode) {
