@@ -97,19 +97,37 @@ const std::vector<std::pair<uint16_t, uint16_t>>& DoubleByteFolds() {
     return folds;
 }
 
+// The lead bytes of the capitals above: other double-byte characters are
+// copied as they are, without a look-up.
+const bool* FoldLeads() {
+    static bool leads[256] = {};
+    static bool ready = [] {
+        for (const auto& f : DoubleByteFolds()) leads[f.first >> 8] = true;
+        return true;
+    }();
+    (void)ready;
+    return leads;
+}
+
 void AppendFolded(std::string* out, const unsigned char* text, size_t length) {
-    const auto& folds = DoubleByteFolds();
+    const bool* leads = FoldLeads();
+    size_t at = out->size();
+    out->resize(at + length);
+    char* o = &(*out)[at];
     for (size_t i = 0; i < length; ++i) {
         unsigned char c = text[i];
         if (IsLeadByte(c) && i + 1 < length) {
             uint16_t pair = static_cast<uint16_t>(c << 8 | text[i + 1]);
-            auto it = std::lower_bound(folds.begin(), folds.end(), std::make_pair(pair, uint16_t(0)));
-            if (it != folds.end() && it->first == pair) pair = it->second;
-            *out += static_cast<char>(pair >> 8);
-            *out += static_cast<char>(pair & 0xFF);
+            if (leads[c]) {
+                const auto& folds = DoubleByteFolds();
+                auto it = std::lower_bound(folds.begin(), folds.end(), std::make_pair(pair, uint16_t(0)));
+                if (it != folds.end() && it->first == pair) pair = it->second;
+            }
+            *o++ = static_cast<char>(pair >> 8);
+            *o++ = static_cast<char>(pair & 0xFF);
             ++i;
         } else {
-            *out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            *o++ = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
         }
     }
 }
