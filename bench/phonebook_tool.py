@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Whole-process figures of the phonebook tool.
 
-Builds phonebooks of 1,000 and 100,000 accounts (about 76 bytes each, a
+Builds phonebooks of 1,000 and 100,000 accounts (about 77 bytes each, a
 group of ten members for every hundred accounts) and measures, in one run
 and interleaved so that a busy machine weighs on both sides alike:
   add     against cp of the same file
