@@ -24,8 +24,11 @@ struct Args {
 
 bool ParseArgs(int argc, char** argv, int from, Args* args, std::string* error);
 
-// The reason and the usage on stderr; kExitUsage.
+// The reason, in one line on stderr; kExitUsage.
 int Usage(const std::string& reason);
+// The usage, the key forms, the CSV columns and the exit statuses on
+// stdout; kExitOk.
+int Help();
 
 }  // namespace pbtool
 

@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <set>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "phonebook_store/db_format.h"
 #include "phonebook_store/db_store.h"
 #include "platform/sysio.h"
+#include "platform/utf8.h"
 #include "tool_text.h"
 
 namespace pbtool {
@@ -42,17 +43,63 @@ int CmdNew(const Args& a) {
     if (DBStoreIO().Exists(book.path.c_str()) && !a.Has("--force"))
         return Fail(book.file, "檔案已經存在。要取代請加上 --force。");
     CreateDBFile(book.path.c_str());
-    if (CheckDBFile(book.path.c_str()) != kDBOk) return Fail(book.file, "無法建立檔案。");
+    if (CheckDBFile(book.path.c_str()) != kDBOk) return Fail(book.file, TargetProblem(book.path, "無法建立檔案。"));
     return kExitOk;
 }
+
+namespace {
+
+// Keys in the code page, converted and written a batch at a time.
+class KeyPrinter {
+public:
+    bool Add(const unsigned char* record, size_t length) {
+        const unsigned char* end = record + length;
+        const unsigned char* next;
+        char text[kNameBytes + 1];
+        size_t field = DBFieldLength(record + 1, end, &next);
+        size_t n = CopyDBText(record + 1, field, text, sizeof text);
+        if (record[0] == kGroupStart) {
+            batch_ += '[';
+            batch_.append(text, n);
+            batch_ += "]\n";
+        } else {
+            batch_.append(text, n);
+            batch_ += " <";
+            field = next > record + 1 + field ? DBFieldLength(next, end, nullptr) : 0;
+            batch_.append(text, CopyDBText(next, field, text, sizeof text));
+            batch_ += ">\n";
+        }
+        return batch_.size() < kBatch || Flush();
+    }
+    bool Flush() {
+        wide_.resize(batch_.size() + 1);
+        int units = DBStoreIO().ToWide(batch_.data(), batch_.size(), wide_.data(), wide_.size());
+        batch_.clear();
+        if (units < 0) return false;
+        out_ = Utf16ToUtf8(wide_.data(), static_cast<size_t>(units));
+        return fwrite(out_.data(), 1, out_.size(), stdout) == out_.size();
+    }
+
+private:
+    static constexpr size_t kBatch = 32768;
+    std::string batch_, out_;
+    std::vector<FaxWChar> wide_;
+};
+
+}  // namespace
 
 int CmdList(const Args& a) {
     if (a.positional.size() != 1) return Usage("list 需要一個檔名。");
     Book book(a.positional[0]);
-    std::vector<KeyInfo> keys;
-    int result = ListKeys(book, &keys);
-    if (result != kDBOk) return Fail(book.file, ResultText(result));
-    for (const KeyInfo& k : keys) printf("%s\n", ToUtf8(k.key).c_str());
+    KeyPrinter printer;
+    bool written = true;
+    int result = ScanDBFileWith(book.path.c_str(), [&](int event, const unsigned char* r, size_t n) {
+        if (event != kDBScanRecord) return true;
+        return written = printer.Add(r, n);
+    });
+    if (written) written = printer.Flush();
+    if (!written || !FinishStdout()) return Fail("stdout", "無法寫入輸出。");
+    if (result != kDBOk) return ReadFailure(book, result);
     return kExitOk;
 }
 
@@ -68,14 +115,14 @@ int CmdShow(const Args& a) {
         int result = EnumDBGroupMembers(book.path.c_str(), name, &MemberList::Add, &members);
         if (result != kDBOk) return Fail(book.file, result == kDBNotFound ? "找不到群組帳戶 " + a.positional[1] + "。" : ResultText(result));
         for (const WString& m : members.keys) printf("%s\n", ToUtf8(m).c_str());
-        return kExitOk;
+        return FinishStdout() ? kExitOk : Fail("stdout", "無法寫入輸出。");
     }
     RecipientEntry e;
     AccountDetails d;
     memset(&e, 0, sizeof e);
     memset(&d, 0, sizeof d);
     int result = ReadDBInfo(book.path.c_str(), key.c_str(), &e, &d);
-    if (result == kDBNotFound) return Fail(book.file, "找不到個別帳戶 " + a.positional[1] + "。");
+    if (result == kDBNotFound) return Fail(book.file, "找不到個別帳戶 " + a.positional[1] + "。" + KeyHint(a.positional[1]));
     if (result != kDBOk) return Fail(book.file, ResultText(result));
     bool show = a.Has("--show-passwords");
     auto secret = [&](const char* s) { return std::string(!*s || show ? AnsiToUtf8(s) : "****"); };
@@ -99,7 +146,7 @@ int CmdShow(const Args& a) {
     printf("relay-destinations: %s\n", dests.c_str());
     printf("f-code: %s\n", AnsiToUtf8(e.fCode).c_str());
     printf("f-code-password: %s\n", secret(e.fCodePassword).c_str());
-    return kExitOk;
+    return FinishStdout() ? kExitOk : Fail("stdout", "無法寫入輸出。");
 }
 
 int CmdAdd(const Args& a) {
@@ -133,9 +180,10 @@ int CmdAdd(const Args& a) {
     if (!BuildAccount(in, &entry, &details, &error)) return Usage(error);
     Book book(a.positional[0]);
     if (int rc = OpenBook(book)) return rc;
-    std::vector<KeyInfo> keys;
-    int result = ListKeys(book, &keys);
-    if (result != kDBOk) return Fail(book.file, ResultText(result));
+    KeyIndex keys;
+    keys.Want(EntryKey(entry), kDBIndividual);
+    int result = keys.Scan(book);
+    if (result != kDBOk) return ReadFailure(book, result);
     bool skipped;
     result = StoreAccount(book, keys, entry, details, a.Has("--replace"), &skipped, &error);
     if (skipped) return Fail(book.file, error + "（要取代請加上 --replace）");
@@ -148,17 +196,6 @@ int CmdRename(const Args& a) {
         return Usage("rename 需要檔名、帳戶、--name 和 --fax。");
     Book book(a.positional[0]);
     if (int rc = OpenBook(book)) return rc;
-    std::vector<KeyInfo> keys;
-    int result = ListKeys(book, &keys);
-    if (result != kDBOk) return Fail(book.file, ResultText(result));
-    const KeyInfo* old = FindKey(keys, FromUtf8(a.positional[1]), kDBIndividual);
-    if (!old) return Fail(book.file, "找不到個別帳戶 " + a.positional[1] + "。");
-    WString oldKey = old->key;
-
-    RecipientEntry entry;
-    AccountDetails details;
-    result = ReadDBInfo(book.path.c_str(), oldKey.c_str(), &entry, &details);
-    if (result != kDBOk) return Fail(book.file, ResultText(result));
     AccountInput in;
     in.name = *a.Get("--name");
     in.fax = *a.Get("--fax");
@@ -166,6 +203,19 @@ int CmdRename(const Args& a) {
     AccountDetails namedDetails;
     std::string error;
     if (!BuildAccount(in, &named, &namedDetails, &error)) return Usage(error);
+    KeyIndex keys;
+    keys.Want(FromUtf8(a.positional[1]), kDBIndividual);
+    keys.Want(EntryKey(named), kDBIndividual);
+    int result = keys.Scan(book);
+    if (result != kDBOk) return ReadFailure(book, result);
+    const WString* old = keys.Find(FromUtf8(a.positional[1]), kDBIndividual);
+    if (!old) return Fail(book.file, "找不到個別帳戶 " + a.positional[1] + "。" + KeyHint(a.positional[1]));
+    WString oldKey = *old;
+
+    RecipientEntry entry;
+    AccountDetails details;
+    result = ReadDBInfo(book.path.c_str(), oldKey.c_str(), &entry, &details);
+    if (result != kDBOk) return Fail(book.file, ResultText(result));
     memcpy(entry.name, named.name, sizeof entry.name);
     memcpy(entry.faxNumber, named.faxNumber, sizeof entry.faxNumber);
     memcpy(details.name, namedDetails.name, sizeof details.name);
@@ -174,7 +224,7 @@ int CmdRename(const Args& a) {
     DBWriteMode mode = kDBModeChangedKey;
     if (SameKeyIgnoringCase(newKey.c_str(), oldKey.c_str())) {
         mode = newKey == oldKey ? kDBModeSameKey : kDBModeChangedKey;
-    } else if (FindKey(keys, newKey, kDBIndividual)) {
+    } else if (keys.Find(newKey, kDBIndividual)) {
         return Fail(book.file, AccountExistsText() + ": " + ToUtf8(newKey));
     }
     result = WriteDBInfo(book.path.c_str(), book.temp.c_str(), oldKey.c_str(), &entry, &details, mode);
@@ -182,17 +232,20 @@ int CmdRename(const Args& a) {
     return kExitOk;
 }
 
-// Builds and stores a group: new, or in place of the group of that name.
+// Builds and stores a group: new, or with --replace in place of the group
+// of that name.
 int CmdGroup(const Args& a) {
     if (a.positional.size() < 2) return Usage("group 需要檔名和群組名稱。");
     Book book(a.positional[0]);
     if (int rc = OpenBook(book)) return rc;
-    std::vector<KeyInfo> keys;
-    int result = ListKeys(book, &keys);
-    if (result != kDBOk) return Fail(book.file, ResultText(result));
     std::vector<std::string> members(a.positional.begin() + 2, a.positional.end());
+    KeyIndex keys;
+    WantGroup(keys, a.positional[1], members);
+    int result = keys.Scan(book);
+    if (result != kDBOk) return ReadFailure(book, result);
     std::string error;
-    result = StoreGroup(book, keys, a.positional[1], members, &error);
+    result = StoreGroup(book, keys, a.positional[1], members, a.Has("--replace"), &error);
+    if (result == -2) return Fail(book.file, error + "（要取代請加上 --replace）");
     if (result < 0) return Fail(book.file, error);
     if (result != kDBOk) return Fail(book.file, ResultText(result));
     return kExitOk;
@@ -202,14 +255,15 @@ int CmdDelete(const Args& a) {
     if (a.positional.size() != 2) return Usage("delete 需要檔名和帳戶。");
     Book book(a.positional[0]);
     if (int rc = OpenBook(book)) return rc;
-    std::vector<KeyInfo> keys;
-    int result = ListKeys(book, &keys);
-    if (result != kDBOk) return Fail(book.file, ResultText(result));
     WString key = FromUtf8(a.positional[1]);
     DBAccountType type = KeyType(key);
-    const KeyInfo* found = FindKey(keys, key, type);
-    if (!found) return Fail(book.file, "找不到帳戶 " + a.positional[1] + "。");
-    result = DeleteDBEntry(book.path.c_str(), book.temp.c_str(), found->key.c_str(), type);
+    KeyIndex keys;
+    keys.Want(key, type);
+    int result = keys.Scan(book);
+    if (result != kDBOk) return ReadFailure(book, result);
+    const WString* found = keys.Find(key, type);
+    if (!found) return Fail(book.file, "找不到帳戶 " + a.positional[1] + "。" + KeyHint(a.positional[1]));
+    result = DeleteDBEntry(book.path.c_str(), book.temp.c_str(), found->c_str(), type);
     if (result != kDBOk) return Fail(book.file, ResultText(result));
     return kExitOk;
 }
@@ -225,7 +279,7 @@ int CmdConvert(const Args& a) {
         return Fail(a.positional[1], "檔案已經存在。要取代請加上 --force。");
     int result = ConvertDBFile(oldPath.c_str(), newPath.c_str(), check);
     if (result == kDBNoMemory) return Fail(a.positional[0], "記憶體不足，或有一個群組超過 16384 位元組，無法轉換。");
-    if (result != kDBOk) return Fail(a.positional[1], "磁碟空間不足或無法寫入，無法轉換。");
+    if (result != kDBOk) return Fail(a.positional[1], TargetProblem(newPath, "磁碟空間不足或無法寫入，無法轉換。"));
     return kExitOk;
 }
 
@@ -233,13 +287,24 @@ int CmdCheck(const Args& a) {
     if (a.positional.size() != 1) return Usage("check 需要一個檔名。");
     Book book(a.positional[0]);
     int check = CheckDBFile(book.path.c_str());
-    if (check != kDBOk) {
-        printf("%s: 標頭: %s\n", book.file.c_str(), ResultText(check).c_str());
-        return Fail(book.file, ResultText(check));
-    }
+    if (check != kDBOk) return Fail(book.file, ResultText(check));
     int problems = 0, individuals = 0, groups = 0, missing = 0, index = 0;
-    std::set<WString> accounts;
-    std::vector<std::pair<int, std::vector<WString>>> groupMembers;
+    // Group members are looked up in the individuals by a 64-bit hash of
+    // their folded keys: only the members' hashes are held, never every key
+    // of the file.
+    auto hash = [](const std::string& text) {
+        uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+        return h;
+    };
+    std::vector<uint64_t> members;
+    auto visitMembers = [](const unsigned char* r, size_t n, std::vector<WString>* keys) {
+        keys->clear();
+        VisitDBGroupMembers(
+            r, n, [](void* list, const FaxWChar* key) { static_cast<std::vector<WString>*>(list)->push_back(key); },
+            keys);
+    };
+    std::vector<WString> keys;
     int result = ScanDBFileWith(book.path.c_str(), [&](int event, const unsigned char* r, size_t n) {
         if (event == kDBScanStray) {
             printf("%s: 記錄之間有 %zu 個多餘的位元組\n", book.file.c_str(), n);
@@ -253,42 +318,59 @@ int CmdCheck(const Args& a) {
         }
         ++index;
         std::string why = CheckDBRecord(r, n);
-        FaxWChar key[kAccountKeyUnits];
-        key[0] = 0;
-        FormatAccountKey(r, r + n, key);
-        WString k = key;
-        if (r[0] == kGroupStart) k = static_cast<FaxWChar>('[') + k + static_cast<FaxWChar>(']');
         if (!why.empty()) {
+            FaxWChar key[kAccountKeyUnits];
+            key[0] = 0;
+            FormatAccountKey(r, r + n, key);
+            WString k = key;
+            if (r[0] == kGroupStart) k = static_cast<FaxWChar>('[') + k + static_cast<FaxWChar>(']');
             printf("%s: 第 %d 筆記錄 %s: %s\n", book.file.c_str(), index, ToUtf8(k).c_str(), why.c_str());
             ++problems;
         }
         if (r[0] == kIndividualStart) {
             ++individuals;
-            WString folded = k;
-            for (FaxWChar& c : folded) c = FoldKeyUnit(c);
-            accounts.insert(folded);
         } else {
             ++groups;
-            std::vector<WString> members;
-            VisitDBGroupMembers(
-                r, n, [](void* list, const FaxWChar* key) { static_cast<std::vector<WString>*>(list)->push_back(key); },
-                &members);
-            groupMembers.push_back({index, members});
+            visitMembers(r, n, &keys);
+            for (const WString& m : keys) members.push_back(hash(FoldedKey(m, kDBIndividual)));
         }
         return true;
     });
-    if (result != kDBOk) {
-        printf("%s: %s\n", book.file.c_str(), ResultText(result).c_str());
-        return Fail(book.file, ResultText(result));
-    }
-    for (const auto& g : groupMembers) {
-        for (const WString& m : g.second) {
-            WString folded = m;
-            for (FaxWChar& c : folded) c = FoldKeyUnit(c);
-            if (!accounts.count(folded)) {
-                printf("%s: 注意: 第 %d 筆記錄的成員 %s 沒有個別帳戶\n", book.file.c_str(), g.first, ToUtf8(m).c_str());
-                ++missing;
+    if (result != kDBOk) return Fail(book.file, ResultText(result));
+    if (!members.empty()) {
+        std::sort(members.begin(), members.end());
+        members.erase(std::unique(members.begin(), members.end()), members.end());
+        std::vector<bool> found(members.size());
+        size_t left = members.size();
+        auto slot = [&](uint64_t h) {
+            auto it = std::lower_bound(members.begin(), members.end(), h);
+            return it != members.end() && *it == h ? static_cast<long>(it - members.begin()) : -1L;
+        };
+        result = ScanDBFileWith(book.path.c_str(), [&](int event, const unsigned char* r, size_t n) {
+            if (event != kDBScanRecord || r[0] != kIndividualStart) return true;
+            long i = slot(hash(FoldedRecordKey(r, n)));
+            if (i >= 0 && !found[i]) {
+                found[i] = true;
+                --left;
             }
+            return left > 0;
+        });
+        if (result != kDBOk) return Fail(book.file, ResultText(result));
+        if (left > 0) {  // name the members without an account, in file order
+            index = 0;
+            result = ScanDBFileWith(book.path.c_str(), [&](int event, const unsigned char* r, size_t n) {
+                if (event != kDBScanRecord) return true;
+                ++index;
+                if (r[0] != kGroupStart) return true;
+                visitMembers(r, n, &keys);
+                for (const WString& m : keys) {
+                    if (found[slot(hash(FoldedKey(m, kDBIndividual)))]) continue;
+                    printf("%s: 注意: 第 %d 筆記錄的成員 %s 沒有個別帳戶\n", book.file.c_str(), index, ToUtf8(m).c_str());
+                    ++missing;
+                }
+                return true;
+            });
+            if (result != kDBOk) return Fail(book.file, ResultText(result));
         }
     }
     printf("%s: 個別帳戶 %d 筆，群組帳戶 %d 筆，問題 %d 個，找不到的成員 %d 個\n", book.file.c_str(), individuals,

@@ -1,7 +1,8 @@
 // phonebook: list, show and change fax phonebook files (.OFD) from the
 // command line, through the same store as the driver's dialogs.
 // Console text is UTF-8; the files are code page 950.
-// Exit status: 0 success, 1 usage error, 2 the operation failed.
+// Exit status: 0 success, 1 usage error, 2 the operation failed, 3 an
+// import that skipped or refused rows.
 #include <stdio.h>
 
 #include <map>
@@ -19,6 +20,7 @@ int PhonebookMain(int argc, char** argv) {
     using namespace pbtool;
     if (argc < 2) return Usage("需要一個指令。");
     std::string command = argv[1];
+    if (command == "help" || command == "--help" || command == "-h") return Help();
     Args args;
     std::string error;
     if (!ParseArgs(argc, argv, 2, &args, &error)) return Usage(error);

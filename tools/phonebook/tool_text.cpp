@@ -39,6 +39,8 @@ int Fail(const std::string& file, const std::string& reason) {
     return kExitFailed;
 }
 
+bool FinishStdout() { return fflush(stdout) == 0 && !ferror(stdout); }
+
 std::string ResultText(int result) {
     switch (result) {
     case kDBCannotOpen: return "無法開啟傳真電話簿檔案（檔案不存在、正由其他程式使用中，或沒有存取權限）。";

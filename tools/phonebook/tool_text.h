@@ -14,7 +14,7 @@ namespace pbtool {
 
 typedef std::basic_string<FaxWChar> WString;
 
-enum { kExitOk = 0, kExitUsage = 1, kExitFailed = 2 };
+enum { kExitOk = 0, kExitUsage = 1, kExitFailed = 2, kExitRowsSkipped = 3 };
 
 WString FromUtf8(const std::string& s);
 std::string ToUtf8(const WString& w);
@@ -44,6 +44,9 @@ extern std::string g_program;
 
 // "phonebook: FILE: REASON" on stderr; kExitFailed.
 int Fail(const std::string& file, const std::string& reason);
+// Flushes stdout; false when it could not be written (a full disk, a
+// closed pipe).
+bool FinishStdout();
 // The reason of a store result.
 std::string ResultText(int result);
 // The dialogs' duplicate-account message, without its full stop.
