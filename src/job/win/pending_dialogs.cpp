@@ -8,12 +8,7 @@
     extern "C" INT_PTR CALLBACK name(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 PENDING_DIALOG(CoverSetupDlgProc)
-PENDING_DIALOG(EditDBGrpDlgProc)
-PENDING_DIALOG(EditDBInfoDlgProc)
-PENDING_DIALOG(NewEntryDlgProc)
 PENDING_DIALOG(SenderInfoDlgProc)
-PENDING_DIALOG(ShowDBGrpDlgProc)
-PENDING_DIALOG(ShowDBInfoDlgProc)
 
 extern "C" LRESULT CALLBACK uiCoverDrawProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
