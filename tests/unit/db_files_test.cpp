@@ -97,13 +97,13 @@ TEST(DBFiles, ListingGivesEveryAccountAsItsListText) {
 
     // More than one buffer: every account, in file order.
     std::string big = kHeader;
-    for (int i = 0; i < 400; ++i) big += IndividualRecord("N" + std::to_string(i), std::to_string(i));
+    for (int i = 0; i < 800; ++i) big += IndividualRecord("N" + std::to_string(i), std::to_string(i));
     ASSERT_GT(big.size(), 16384u);
     WriteBytes(path, big);
     items = List(path, &result);
     EXPECT_EQ(kDBOk, result);
-    ASSERT_EQ(400u, items.size());
-    EXPECT_EQ(u"N399 <399>", items.back().first);
+    ASSERT_EQ(800u, items.size());
+    EXPECT_EQ(u"N799 <799>", items.back().first);
 
     // A record longer than the buffer ends the listing after what came before.
     WriteBytes(path, kHeader + IndividualRecord("A", "1") + "\x01" + std::string(17000, 'x') + "\x03\x04" +

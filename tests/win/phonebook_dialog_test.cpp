@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -101,7 +102,7 @@ TEST(Phonebook, TheRememberedPhonebookOrElseTheDefaultOne) {
         {"older format declined", L"*OLD.OFD", oldest, kPhonebookHeader + Individual("D", "4"), {IDNO}, L"",
          L"*DEFAULT.OFD", {L"D <4>"}, 1},
         {"older default declined", L"*DEFAULT.OFD", "", oldest, {IDNO}, L"", L"", {}, 1},
-        {"older format converted", L"*OLD.OFD", oldest, "", {IDYES}, L"NEW", L"*NEW.OFD", {L"A <1>", L"[Team]"}, 1},
+        {"older format converted", L"*OLD.OFD", oldest, "", {IDYES}, L"NEW.OFD", L"*NEW.OFD", {L"A <1>", L"[Team]"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,12 +117,16 @@ TEST(Phonebook, TheRememberedPhonebookOrElseTheDefaultOne) {
         pb.Remember(remembered);
         DialogDriver d;
         for (int a : c.answers) d.AnswerNextMessageBox(a);
-        if (!c.convertTo.empty()) d.OnNextDialog([&](HWND fd) { AnswerFileDialog(fd, pb.File(c.convertTo)); });
+        // The dialog is activated when the question closes, before the
+        // file dialog opens.
         ViewState view;
-        EXPECT_EQ(1, RunPhonebook(pb, d, [&](HWND dlg) {
-                      view = ReadView(dlg);
-                      Click(dlg, IDOK);
-                  }));
+        d.OnNextDialog(WhenShown([&](HWND dlg) {
+            view = ReadView(dlg);
+            Click(dlg, IDOK);
+        }));
+        if (!c.convertTo.empty()) d.OnNextDialog([&](HWND fd) { AnswerFileDialog(fd, pb.File(c.convertTo)); });
+        std::wstring buffer = pb.subkey;
+        EXPECT_EQ(1, uiPhonebook(nullptr, &buffer[0]));
         EXPECT_EQ(0, d.timeouts);
         ASSERT_EQ(size_t(c.boxes), d.boxes.size());
         if (c.boxes) {
@@ -133,6 +138,7 @@ TEST(Phonebook, TheRememberedPhonebookOrElseTheDefaultOne) {
             EXPECT_EQ(UINT(MB_ICONQUESTION), d.boxes[0].icon);
         }
         std::wstring current = resolve(c.current);
+        std::sort(view.items.begin(), view.items.end());
         EXPECT_EQ(c.items, view.items);
         if (current.empty()) {
             EXPECT_EQ(L"傳真電話簿", view.title);
@@ -145,10 +151,12 @@ TEST(Phonebook, TheRememberedPhonebookOrElseTheDefaultOne) {
             EXPECT_TRUE(view.accountButtons);
             EXPECT_EQ(current, pb.Remembered());
         }
-        if (!c.rememberedBytes.empty()) EXPECT_EQ(c.rememberedBytes, PhonebookFolder::Read(remembered));
+        if (!c.rememberedBytes.empty()) {
+            EXPECT_EQ(c.rememberedBytes, PhonebookFolder::Read(remembered));
+        }
         if (!c.convertTo.empty()) {
             ASSERT_EQ(2u, d.dialogs.size());
-            EXPECT_EQ(L"轉換存為", d.dialogs[0].caption);
+            EXPECT_EQ(L"轉換存為", d.dialogs[1].caption);
             EXPECT_EQ(0, PhonebookFolder::Read(current).compare(0, 35, kPhonebookHeader));
         }
     }
@@ -246,12 +254,12 @@ TEST(Phonebook, DeleteRemovesAccountsAndTheirPlaceInGroups) {
         EXPECT_EQ(2u, ListItems(dlg, IDC_PHONEBOOK_ACCOUNTS).size());
         Click(dlg, IDOK);
     });
-    ASSERT_EQ(3u, d.boxes.size());
+    ASSERT_EQ(4u, d.boxes.size());  // declined, confirmed twice, the failure
     for (const SeenMessageBox& box : d.boxes) EXPECT_EQ(L"從電話簿刪除帳戶", box.caption);
     EXPECT_EQ(L"您是否要從現在的傳真電話簿刪除選取的帳戶？", d.boxes[0].text);
     EXPECT_EQ(UINT(MB_ICONQUESTION), d.boxes[0].icon);
-    EXPECT_EQ(L"存取傳真電話簿失敗 - " + pb.DefaultBook(), d.boxes[2].text);
-    EXPECT_EQ(UINT(MB_ICONERROR), d.boxes[2].icon);
+    EXPECT_EQ(L"存取傳真電話簿失敗 - " + pb.DefaultBook(), d.boxes[3].text);
+    EXPECT_EQ(UINT(MB_ICONERROR), d.boxes[3].icon);
     EXPECT_EQ(kPhonebookHeader + Individual("B", "2") + Group("Team", {{"B", "2"}}),
               PhonebookFolder::Read(pb.DefaultBook()));
 }

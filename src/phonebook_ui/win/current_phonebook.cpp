@@ -21,7 +21,6 @@ namespace {
 const wchar_t kFileErrorCaption[] = L"資料庫檔案錯誤";
 const wchar_t kTitle[] = L"傳真電話簿";
 
-const FaxWChar* F(const wchar_t* text) { return reinterpret_cast<const FaxWChar*>(text); }
 FaxWChar* F(wchar_t* text) { return reinterpret_cast<FaxWChar*>(text); }
 
 bool IsOlderFormat(int check) { return check == kDBOldestFormat || check == kDBOlderFormat; }
@@ -177,18 +176,16 @@ int InitPhonebookView(HWND dialog, FaxContext* ctx) {
 void RefreshPhonebookView(HWND dialog, FaxContext* ctx) {
     HWND list = GetDlgItem(dialog, IDC_PHONEBOOK_ACCOUNTS);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    if (!ctx->noPhonebook && ListDBFile(dialog, IDC_PHONEBOOK_ACCOUNTS, ctx)) {
-        SendMessageW(list, LB_SETSEL, TRUE, 0);
-        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
-    } else {
-        ctx->noPhonebook = 1;
-    }
+    if (!ctx->noPhonebook && ListDBFile(dialog, IDC_PHONEBOOK_ACCOUNTS, ctx)) SendMessageW(list, LB_SETSEL, TRUE, 0);
+    else ctx->noPhonebook = 1;
     BOOL usable = ctx->noPhonebook ? FALSE : TRUE;
     if (GetDlgItem(dialog, IDC_PHONEBOOK_ADD_CHOSEN)) EnableDlgItem(dialog, IDC_PHONEBOOK_ADD_CHOSEN, usable);
     const int buttons[] = {IDC_PHONEBOOK_NEW, IDC_PHONEBOOK_DELETE, IDC_PHONEBOOK_PROPERTIES, IDC_PHONEBOOK_SAVE_AS};
     for (int id : buttons) EnableDlgItem(dialog, id, usable);
     EnableDlgItem(dialog, IDC_PHONEBOOK_IMPORT, usable && ImportAvailable());
     ShowPhonebookTitle(dialog, ctx);
+    // Last: the focus activates a dialog that is not shown yet.
+    if (usable) SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
 }
 
 void ShowPhonebookTitle(HWND dialog, const FaxContext* ctx) {

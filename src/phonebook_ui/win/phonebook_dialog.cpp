@@ -35,7 +35,6 @@ FaxContext* Context(HWND dialog) {
 }
 
 FaxWChar* F(wchar_t* text) { return reinterpret_cast<FaxWChar*>(text); }
-const FaxWChar* F(const wchar_t* text) { return reinterpret_cast<const FaxWChar*>(text); }
 
 HWND List(HWND dialog, int id) { return GetDlgItem(dialog, id); }
 

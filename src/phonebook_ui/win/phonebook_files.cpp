@@ -15,7 +15,6 @@
 
 namespace {
 
-const FaxWChar* F(const wchar_t* text) { return reinterpret_cast<const FaxWChar*>(text); }
 FaxWChar* F(wchar_t* text) { return reinterpret_cast<FaxWChar*>(text); }
 
 bool FileExists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }

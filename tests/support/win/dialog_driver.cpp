@@ -4,6 +4,7 @@ namespace {
 DialogDriver* g_current;
 const UINT_PTR kActTimer = 0xFA01;
 const UINT_PTR kWatchdogTimer = 0xFA02;
+const UINT_PTR kAnswerTimer = 0xFA03;
 
 std::wstring WindowText(HWND w) {
     wchar_t text[4096];
@@ -71,6 +72,13 @@ void DialogDriver::OnActivate(HWND window) {
             answer = GetDlgItem(window, IDCANCEL) ? IDCANCEL : GetDlgItem(window, IDNO) ? IDNO : IDOK;
         }
         HWND text = GetDlgItem(window, 0xFFFF);
+        if (GetWindowTextLengthW(text) == 0) {
+            // Wine activates a system-modal box before it has its text and
+            // icon: read and answer it from its own loop.
+            boxAnswers_[window] = answer;
+            SetTimer(window, kAnswerTimer, 1, AnswerTimer);
+            return;
+        }
         boxes.push_back({WindowText(window), WindowText(text), MessageBoxIcon(window), answer});
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
         return;
@@ -100,6 +108,18 @@ void CALLBACK DialogDriver::ActTimer(HWND window, UINT, UINT_PTR id, DWORD) {
             return;
         }
     }
+}
+
+void CALLBACK DialogDriver::AnswerTimer(HWND box, UINT, UINT_PTR id, DWORD) {
+    KillTimer(box, id);
+    DialogDriver* self = g_current;
+    if (!self) return;
+    auto it = self->boxAnswers_.find(box);
+    if (it == self->boxAnswers_.end()) return;
+    int answer = it->second;
+    self->boxAnswers_.erase(it);
+    self->boxes.push_back({WindowText(box), WindowText(GetDlgItem(box, 0xFFFF)), MessageBoxIcon(box), answer});
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
 }
 
 void CALLBACK DialogDriver::WatchdogTimer(HWND window, UINT, UINT_PTR id, DWORD) {

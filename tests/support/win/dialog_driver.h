@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,12 +54,14 @@ private:
     static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam);
     static void CALLBACK ActTimer(HWND window, UINT, UINT_PTR id, DWORD);
     static void CALLBACK WatchdogTimer(HWND window, UINT, UINT_PTR id, DWORD);
+    static void CALLBACK AnswerTimer(HWND box, UINT, UINT_PTR id, DWORD);
     void OnActivate(HWND window);
 
     HHOOK hook_ = nullptr;
     DialogDriver* previous_ = nullptr;
     std::deque<std::function<void(HWND)>> actions_;
     std::deque<int> answers_;
+    std::map<HWND, int> boxAnswers_;
     std::set<HWND> handled_;
     std::vector<std::pair<HWND, std::function<void(HWND)>>> pending_;
 };
