@@ -90,8 +90,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 struct Book {
     std::string path, bytes;
-    std::u16string wpath;
-    FaxContext* ctx;
+    std::u16string wpath, wtemp;
 };
 
 Book& Fixture(int n) {
@@ -106,12 +105,7 @@ Book& Fixture(int n) {
     b.path = kDir + "/B" + std::to_string(n) + ".OFD";
     b.bytes = Build(n);
     b.wpath.assign(b.path.begin(), b.path.end());
-    b.ctx = static_cast<FaxContext*>(calloc(1, sizeof(FaxContext)));
-    std::u16string temp = b.wpath.substr(0, b.wpath.size() - 4) + u".TMP";
-    memcpy(b.ctx->phonebookPath, b.wpath.c_str(), (b.wpath.size() + 1) * 2);
-    memcpy(b.ctx->phonebookTempPath, temp.c_str(), (temp.size() + 1) * 2);
-    b.ctx->defaultEntry.specialMode = '0';
-    b.ctx->defaultEntry.relayPrint = '0';
+    b.wtemp = b.wpath.substr(0, b.wpath.size() - 4) + u".TMP";
     WriteFile(b.path, b.bytes);
     return books.emplace(n, b).first->second;
 }
@@ -192,7 +186,7 @@ void BM_ReadLast(benchmark::State& state) {
         std::u16string k(key.begin(), key.end());
         RecipientEntry e;
         AccountDetails d;
-        return ReadDBInfo(k.c_str(), &e, &d, b.ctx);
+        return ReadDBInfo(b.wpath.c_str(), k.c_str(), &e, &d);
     }, Nothing);
 }
 
@@ -201,7 +195,7 @@ void BM_Append(benchmark::State& state) {
         RecipientEntry e = Entry("New account", "0299999999");
         AccountDetails d;
         memset(&d, 0, sizeof d);
-        return WriteDBInfo(nullptr, &e, &d, kDBModeNew, b.ctx);
+        return WriteDBInfo(b.wpath.c_str(), b.wtemp.c_str(), nullptr, &e, &d, kDBModeNew);
     }, [](Book& b) { truncate(b.path.c_str(), static_cast<off_t>(b.bytes.size())); });
 }
 
@@ -210,7 +204,7 @@ void BM_Replace(benchmark::State& state) {
         RecipientEntry e = Entry("Account 5", "20000005");
         AccountDetails d;
         memset(&d, 0, sizeof d);
-        return WriteDBInfo(u"Account 5 <20000005>", &e, &d, kDBModeSameKey, b.ctx);
+        return WriteDBInfo(b.wpath.c_str(), b.wtemp.c_str(), u"Account 5 <20000005>", &e, &d, kDBModeSameKey);
     }, Restore);
 }
 
@@ -219,12 +213,12 @@ void BM_RenameWithGroups(benchmark::State& state) {
         RecipientEntry e = Entry("ACCOUNT 5", "20000005");
         AccountDetails d;
         memset(&d, 0, sizeof d);
-        return WriteDBInfo(u"Account 5 <20000005>", &e, &d, kDBModeChangedKey, b.ctx);
+        return WriteDBInfo(b.wpath.c_str(), b.wtemp.c_str(), u"Account 5 <20000005>", &e, &d, kDBModeChangedKey);
     }, Restore);
 }
 
 void BM_Delete(benchmark::State& state) {
-    Run(state, [](Book& b) { return DeleteDBEntry(u"Account 5 <20000005>", kDBIndividual, b.ctx); }, Restore);
+    Run(state, [](Book& b) { return DeleteDBEntry(b.wpath.c_str(), b.wtemp.c_str(), u"Account 5 <20000005>", kDBIndividual); }, Restore);
 }
 
 #define SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)

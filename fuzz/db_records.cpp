@@ -56,14 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         records += event == kDBScanRecord;
         return true;
     });
-    static FaxContext ctx;
-    memcpy(ctx.phonebookPath, path.c_str(), (path.size() + 1) * 2);
     std::u16string temp = path.substr(0, path.size() - 4) + u".TMP";
-    memcpy(ctx.phonebookTempPath, temp.c_str(), (temp.size() + 1) * 2);
     RecipientEntry e;
     AccountDetails d;
-    ReadDBInfo(u"A <1>", &e, &d, &ctx);
-    DeleteDBEntry(u"[\x4e00]", kDBGroup, &ctx);
+    ReadDBInfo(path.c_str(), u"A <1>", &e, &d);
+    DeleteDBEntry(path.c_str(), temp.c_str(), u"[\x4e00]", kDBGroup);
     unlink(p8.c_str());
     return 0;
 }

@@ -52,7 +52,9 @@ wine_start() {
 
 wine_configure() {
   local reg=$WINEPREFIX/setup.reg font
-  font=$(fc-list :lang=zh-tw family 2>/dev/null | head -n1 | cut -d, -f1)
+  # The sans face of the CJK fonts for the test prefixes; the Ming face
+  # (AR PL UMing) is only for the screenshots, which map the dialog font to it.
+  font=$(fc-list :lang=zh-tw family 2>/dev/null | grep -v 'UMing' | head -n1 | cut -d, -f1)
   [ -n "$font" ] || font="WenQuanYi Zen Hei"
   # Registry files are UTF-16; write UTF-8 and convert.
   cat > "$reg.utf8" <<REG

@@ -15,7 +15,7 @@
 #include <stdint.h>
 
 #include "fax_records.h"
-#include "job/fax_context.h"
+#include "phonebook_store/account_records.h"
 
 class SysIO;
 

@@ -46,8 +46,8 @@ size_t Units(const FaxWChar* text) {
 }
 
 // Read and write operations never work on an older file.
-int CheckForUse(const FaxWChar* path) {
-    int check = CheckDBFile(path);
+DBResult CheckForUse(const FaxWChar* path) {
+    DBResult check = CheckDBFile(path);
     if (check == kDBOk || check == kDBCannotOpen) return check;
     return kDBNotPhonebook;
 }
@@ -75,7 +75,7 @@ bool MatchField(const unsigned char* field, size_t length, const char* text, siz
 
 // Streams the phonebook into the temporary file, applying the plan.
 // *cutTail tells whether the file ends inside a record.
-int StreamRewrite(SysIO& io, SysFile* src, int64_t size, SysFile* dst, unsigned char* buf,
+DBResult StreamRewrite(SysIO& io, SysFile* src, int64_t size, SysFile* dst, unsigned char* buf,
                   const RewritePlan& plan, bool* cutTail) {
     *cutTail = false;
     int64_t offset = 0;
@@ -157,12 +157,10 @@ int StreamRewrite(SysIO& io, SysFile* src, int64_t size, SysFile* dst, unsigned 
 
 // The safe rewrite: the new content goes to the temporary file, which then
 // takes the phonebook's place in one step.
-int RunSafeRewrite(FaxContext* ctx, const RewritePlan& plan) {
+DBResult RunSafeRewrite(const FaxWChar* path, const FaxWChar* temp, const RewritePlan& plan) {
     SysIO& io = DBStoreIO();
-    const FaxWChar* path = ctx->phonebookPath;
-    const FaxWChar* temp = ctx->phonebookTempPath;
     io.ClearAttributes(path);
-    int check = CheckForUse(path);
+    DBResult check = CheckForUse(path);
     if (check != kDBOk) return check;
 
     OpenFile src(io, io.Open(path, kOpenExisting));
@@ -172,13 +170,13 @@ int RunSafeRewrite(FaxContext* ctx, const RewritePlan& plan) {
     Buffer buf = AllocBuffer(kDBBufferSize);
     if (!buf) return kDBNoMemory;
 
-    if (temp[0] == 0) return kDBWriteFailed;
+    if (!temp || temp[0] == 0) return kDBWriteFailed;
     io.ClearAttributes(temp);
     OpenFile dst(io, io.Open(temp, kOpenCreate));
     if (!dst) return kDBWriteFailed;
 
     bool cutTail = false;
-    int result = StreamRewrite(io, src.get(), size, dst.get(), buf.get(), plan, &cutTail);
+    DBResult result = StreamRewrite(io, src.get(), size, dst.get(), buf.get(), plan, &cutTail);
     if (result == kDBOk && plan.append) {
         // A record cut by the end of the file would swallow the new one.
         static const unsigned char kSeal = kRecordEnd;
@@ -210,9 +208,9 @@ int RunSafeRewrite(FaxContext* ctx, const RewritePlan& plan) {
 
 // Appends one record at the end of the phonebook. On a refused or short
 // write the file is cut back to its old length.
-int AppendRecord(FaxContext* ctx, const unsigned char* record, size_t length, unsigned char* buf) {
+DBResult AppendRecord(const FaxWChar* path, const unsigned char* record, size_t length, unsigned char* buf) {
     SysIO& io = DBStoreIO();
-    OpenFile file(io, io.Open(ctx->phonebookPath, kOpenExisting));
+    OpenFile file(io, io.Open(path, kOpenExisting));
     if (!file) return kDBCannotOpen;
     int64_t size = io.Size(file.get());
     if (size < 0) return kDBCannotOpen;
@@ -246,10 +244,10 @@ int AppendRecord(FaxContext* ctx, const unsigned char* record, size_t length, un
     return kDBOk;
 }
 
-int PrepareAppend(FaxContext* ctx, Buffer* buf) {
+DBResult PrepareAppend(const FaxWChar* path, Buffer* buf) {
     SysIO& io = DBStoreIO();
-    io.ClearAttributes(ctx->phonebookPath);
-    int check = CheckForUse(ctx->phonebookPath);
+    io.ClearAttributes(path);
+    DBResult check = CheckForUse(path);
     if (check != kDBOk) return check;
     *buf = AllocBuffer(kDBBufferSize);
     return *buf ? kDBOk : kDBNoMemory;
@@ -276,7 +274,7 @@ int HasDBExtension(const FaxWChar* path) {
     return x[0] == '.' && is(x[1], 'O') && is(x[2], 'F') && is(x[3], 'D');
 }
 
-int CheckDBFileHandle(SysFile* file) {
+DBResult CheckDBFileHandle(SysFile* file) {
     char magic[kMagicLength];
     int64_t got = DBStoreIO().Read(file, magic, kMagicLength);
     if (got < 0) return kDBCannotOpen;  // a read error is no verdict on the content
@@ -287,7 +285,7 @@ int CheckDBFileHandle(SysFile* file) {
     return kDBNotPhonebook;
 }
 
-int CheckDBFile(const FaxWChar* path) {
+DBResult CheckDBFile(const FaxWChar* path) {
     if (!HasDBExtension(path)) return kDBNotPhonebook;
     SysIO& io = DBStoreIO();
     OpenFile file(io, io.Open(path, kOpenExisting));
@@ -305,12 +303,12 @@ void CreateDBFile(const FaxWChar* path) {
     if (WriteAll(io, file.get(), header, sizeof header)) io.Flush(file.get());
 }
 
-int ReadDBInfo(const FaxWChar* key, RecipientEntry* entry, AccountDetails* details, FaxContext* ctx) {
+DBResult ReadDBInfo(const FaxWChar* path, const FaxWChar* key, RecipientEntry* entry, AccountDetails* details) {
     SysIO& io = DBStoreIO();
-    io.ClearAttributes(ctx->phonebookPath);
-    int check = CheckForUse(ctx->phonebookPath);
+    io.ClearAttributes(path);
+    DBResult check = CheckForUse(path);
     if (check != kDBOk) return check;
-    OpenFile file(io, io.Open(ctx->phonebookPath, kOpenExisting));
+    OpenFile file(io, io.Open(path, kOpenExisting));
     if (!file) return kDBCannotOpen;
     int64_t size = io.Size(file.get());
     if (size < 0) return kDBCannotOpen;
@@ -341,14 +339,14 @@ int ReadDBInfo(const FaxWChar* key, RecipientEntry* entry, AccountDetails* detai
     return kDBNotFound;
 }
 
-int WriteDBInfo(const FaxWChar* oldKey, const RecipientEntry* entry, const AccountDetails* details,
-                int mode, FaxContext* ctx) {
+DBResult WriteDBInfo(const FaxWChar* path, const FaxWChar* tempPath, const FaxWChar* oldKey,
+                     const RecipientEntry* entry, const AccountDetails* details, DBWriteMode mode) {
     unsigned char record[kMaxIndividualRecord];
     size_t length = EncodeDBInfo(entry, details, record);
     if (mode == kDBModeNew) {
         Buffer buf;
-        int result = PrepareAppend(ctx, &buf);
-        return result != kDBOk ? result : AppendRecord(ctx, record, length, buf.get());
+        DBResult result = PrepareAppend(path, &buf);
+        return result != kDBOk ? result : AppendRecord(path, record, length, buf.get());
     }
     RewritePlan plan;
     plan.kind = RewritePlan::kDropIndividuals;
@@ -365,25 +363,27 @@ int WriteDBInfo(const FaxWChar* oldKey, const RecipientEntry* entry, const Accou
     }
     plan.append = record;
     plan.appendLength = length;
-    return RunSafeRewrite(ctx, plan);
+    return RunSafeRewrite(path, tempPath, plan);
 }
 
-int WriteDBGrp(const FaxWChar* oldKey, const GroupRecord* group, int mode, FaxContext* ctx) {
+DBResult WriteDBGrp(const FaxWChar* path, const FaxWChar* tempPath, const FaxWChar* oldKey,
+                    const GroupRecord* group, DBWriteMode mode) {
     if (!IsSoundGroupRecord(group)) return kDBNoMemory;
     if (mode == kDBModeNew) {
         Buffer buf;
-        int result = PrepareAppend(ctx, &buf);
-        return result != kDBOk ? result : AppendRecord(ctx, group->encoded, group->encodedLength, buf.get());
+        DBResult result = PrepareAppend(path, &buf);
+        return result != kDBOk ? result : AppendRecord(path, group->encoded, group->encodedLength, buf.get());
     }
     RewritePlan plan;
     plan.kind = RewritePlan::kDropGroups;
     plan.keyValid = oldKey && SplitAccountKey(oldKey, plan.name, &plan.nameLength, nullptr, nullptr);
     plan.append = group->encoded;
     plan.appendLength = group->encodedLength;
-    return RunSafeRewrite(ctx, plan);
+    return RunSafeRewrite(path, tempPath, plan);
 }
 
-int DeleteDBEntry(const FaxWChar* key, int type, FaxContext* ctx) {
+DBResult DeleteDBEntry(const FaxWChar* path, const FaxWChar* tempPath, const FaxWChar* key,
+                       DBAccountType type) {
     RewritePlan plan;
     if (type == kDBGroup) {
         plan.kind = RewritePlan::kDeleteFirstGroup;
@@ -392,10 +392,10 @@ int DeleteDBEntry(const FaxWChar* key, int type, FaxContext* ctx) {
         plan.kind = RewritePlan::kDeleteIndividual;
         plan.keyValid = SplitAccountKey(key, plan.name, &plan.nameLength, plan.fax, &plan.faxLength);
     }
-    return RunSafeRewrite(ctx, plan);
+    return RunSafeRewrite(path, tempPath, plan);
 }
 
-int CopyDBFileBack(const FaxWChar* tempPath, const FaxWChar* path) {
+DBResult CopyDBFileBack(const FaxWChar* tempPath, const FaxWChar* path) {
     SysIO& io = DBStoreIO();
     OpenFile src(io, io.Open(tempPath, kOpenExisting));
     if (!src) return kDBCannotOpen;
@@ -416,7 +416,7 @@ int CopyDBFileBack(const FaxWChar* tempPath, const FaxWChar* path) {
     return io.Flush(dst.get()) ? kDBOk : kDBWriteFailed;
 }
 
-int ScanDBFile(const FaxWChar* path, DBScanVisitor visitor, void* user) {
+DBResult ScanDBFile(const FaxWChar* path, DBScanVisitor visitor, void* user) {
     SysIO& io = DBStoreIO();
     if (!HasDBExtension(path)) return kDBNotPhonebook;
     OpenFile file(io, io.Open(path, kOpenExisting));
@@ -487,10 +487,10 @@ void VisitDBGroupMembers(const unsigned char* record, size_t length, DBMemberVis
     }
 }
 
-int EnumDBGroupMembers(const char* groupName, const FaxContext* ctx, DBMemberVisitor visitor, void* user) {
-    int result = kDBNotFound;
+DBResult EnumDBGroupMembers(const FaxWChar* path, const char* groupName, DBMemberVisitor visitor, void* user) {
+    DBResult result = kDBNotFound;
     size_t nameLength = strlen(groupName);
-    int scan = ScanDBFileWith(ctx->phonebookPath, [&](int event, const unsigned char* r, size_t n) {
+    DBResult scan = ScanDBFileWith(path, [&](int event, const unsigned char* r, size_t n) {
         if (event != kDBScanRecord || r[0] != kGroupStart) return true;
         const unsigned char* afterName;
         size_t g = DBFieldLength(r + 1, r + n - 1, &afterName);

@@ -1,15 +1,15 @@
 // The phonebook store: the operations that read and change a phonebook
 // file. Each opens the file exclusively, streams it through one work
-// buffer of at most 16,384 bytes, closes it and returns a DBResult. Changes
-// other than appends are written to the temporary file (phonebookTempPath)
-// and then put in place of the phonebook in one step.
+// buffer of at most 16,384 bytes, closes it and returns a DBResult. Each
+// takes the phonebook's path; changes other than appends are written to the
+// temporary file (tempPath, beside the phonebook) and then put in place of
+// the phonebook in one step.
 #ifndef FAX_DB_STORE_H
 #define FAX_DB_STORE_H
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include "job/fax_context.h"
 #include "phonebook_store/db_format.h"
 
 struct SysFile;
@@ -42,19 +42,20 @@ constexpr int64_t kDBBufferSize = 16384;
 int HasDBExtension(const FaxWChar* path);
 
 // 0 current, 1 cannot open, 5 not a phonebook, 6 and 7 the older formats.
-int CheckDBFile(const FaxWChar* path);
+DBResult CheckDBFile(const FaxWChar* path);
 // The same on an open file, from its position (left after the magic).
-int CheckDBFileHandle(SysFile* file);
+DBResult CheckDBFileHandle(SysFile* file);
 
 // Creates (or truncates) an empty phonebook: the magic and a line feed.
 void CreateDBFile(const FaxWChar* path);
 
-int ReadDBInfo(const FaxWChar* key, RecipientEntry* entry, AccountDetails* details, FaxContext* ctx);
-int WriteDBInfo(const FaxWChar* oldKey, const RecipientEntry* entry, const AccountDetails* details,
-                int mode, FaxContext* ctx);
-int WriteDBGrp(const FaxWChar* oldKey, const GroupRecord* group, int mode, FaxContext* ctx);
-int DeleteDBEntry(const FaxWChar* key, int type, FaxContext* ctx);
-int CopyDBFileBack(const FaxWChar* tempPath, const FaxWChar* path);
+DBResult ReadDBInfo(const FaxWChar* path, const FaxWChar* key, RecipientEntry* entry, AccountDetails* details);
+DBResult WriteDBInfo(const FaxWChar* path, const FaxWChar* tempPath, const FaxWChar* oldKey,
+                     const RecipientEntry* entry, const AccountDetails* details, DBWriteMode mode);
+DBResult WriteDBGrp(const FaxWChar* path, const FaxWChar* tempPath, const FaxWChar* oldKey,
+                    const GroupRecord* group, DBWriteMode mode);
+DBResult DeleteDBEntry(const FaxWChar* path, const FaxWChar* tempPath, const FaxWChar* key, DBAccountType type);
+DBResult CopyDBFileBack(const FaxWChar* tempPath, const FaxWChar* path);
 
 // Every record of a phonebook in file order, from its type byte to its
 // record end; a visitor returning false stops the scan. Results as the
@@ -65,10 +66,10 @@ enum DBScanEvent {
     kDBScanCutRecord = 3,  // a record cut by the end of the file
 };
 typedef bool (*DBScanVisitor)(void* user, int event, const unsigned char* bytes, size_t length);
-int ScanDBFile(const FaxWChar* path, DBScanVisitor visitor, void* user);
+DBResult ScanDBFile(const FaxWChar* path, DBScanVisitor visitor, void* user);
 
 template <class F>
-int ScanDBFileWith(const FaxWChar* path, F&& f) {
+DBResult ScanDBFileWith(const FaxWChar* path, F&& f) {
     return ScanDBFile(
         path,
         [](void* user, int event, const unsigned char* bytes, size_t length) {
@@ -80,7 +81,7 @@ int ScanDBFileWith(const FaxWChar* path, F&& f) {
 // The members of the first group of that name (code page), as keys in
 // stored order. 0, 1, 2, 4 (no such group), 5.
 typedef void (*DBMemberVisitor)(void* user, const FaxWChar* key);
-int EnumDBGroupMembers(const char* groupName, const FaxContext* ctx, DBMemberVisitor visitor, void* user);
+DBResult EnumDBGroupMembers(const FaxWChar* path, const char* groupName, DBMemberVisitor visitor, void* user);
 // The members of one group record (record start to record end, as a scan
 // gives it), as keys in stored order.
 void VisitDBGroupMembers(const unsigned char* record, size_t length, DBMemberVisitor visitor, void* user);

@@ -53,16 +53,17 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-std::unique_ptr<FaxContext> MakeContext(const std::string& path) {
-    std::unique_ptr<FaxContext> ctx(new FaxContext());
-    memset(ctx.get(), 0, sizeof(FaxContext));
+TestBook MakeBook(const std::string& path) {
     std::u16string p = U16(path);
-    std::u16string t = p.substr(0, p.size() - 4) + u".TMP";
-    memcpy(ctx->phonebookPath, p.c_str(), (p.size() + 1) * 2);
-    memcpy(ctx->phonebookTempPath, t.c_str(), (t.size() + 1) * 2);
-    ctx->defaultEntry.specialMode = '0';
-    ctx->defaultEntry.relayPrint = '0';
-    return ctx;
+    return {p, p.substr(0, p.size() - 4) + u".TMP"};
+}
+
+RecipientEntry DefaultEntry() {
+    RecipientEntry e;
+    memset(&e, 0, sizeof e);
+    e.specialMode = '0';
+    e.relayPrint = '0';
+    return e;
 }
 
 std::string IndividualRecord(const std::string& name, const std::string& fax, const std::string& company) {

@@ -1,4 +1,4 @@
-// Helpers of the phonebook tests: temporary folders, file bytes, contexts,
+// Helpers of the phonebook tests: temporary folders, file bytes, phonebook paths,
 // and records written out by hand.
 #ifndef FAX_TESTS_STORE_HELPERS_H
 #define FAX_TESTS_STORE_HELPERS_H
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "job/fax_context.h"
+#include "fax_records.h"
 
 class TempDir {
 public:
@@ -25,8 +25,16 @@ std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 
-// A zero-filled context whose phonebook is path (".OFD") with its ".TMP".
-std::unique_ptr<FaxContext> MakeContext(const std::string& path);
+// A phonebook path (".OFD") with its temporary path (".TMP"), as the
+// store takes them.
+struct TestBook {
+    std::u16string path;
+    std::u16string temp;
+};
+TestBook MakeBook(const std::string& path);
+
+// A zero-filled entry with the default transmission settings.
+RecipientEntry DefaultEntry();
 
 extern const std::string kHeader;  // magic and line feed
 

@@ -22,29 +22,29 @@ struct IoScope {
     SysIO* old;
 };
 
-int PutAccount(FaxContext* ctx, const char* name, const char* fax, int mode, const char16_t* oldKey,
-               const char* company, const char* memo = "") {
-    RecipientEntry e = ctx->defaultEntry;
+DBResult PutAccount(const TestBook& book, const char* name, const char* fax, DBWriteMode mode,
+                    const char16_t* oldKey, const char* company, const char* memo = "") {
+    RecipientEntry e = DefaultEntry();
     AccountDetails d;
     memset(&d, 0, sizeof d);
     strcpy(e.name, name);
     strcpy(e.faxNumber, fax);
     for (size_t i = 0; company[i]; ++i) d.company[i] = static_cast<unsigned char>(company[i]);
     for (size_t i = 0; memo[i]; ++i) d.memo[i] = static_cast<unsigned char>(memo[i]);
-    return WriteDBInfo(oldKey, &e, &d, mode, ctx);
+    return WriteDBInfo(book.path.c_str(), book.temp.c_str(), oldKey, &e, &d, mode);
 }
 
-int PutGroup(FaxContext* ctx, std::string bytes, int mode, const char16_t* oldKey) {
+DBResult PutGroup(const TestBook& book, std::string bytes, DBWriteMode mode, const char16_t* oldKey) {
     GroupRecord g;
     memset(&g, 0, sizeof g);
     g.encoded = reinterpret_cast<unsigned char*>(&bytes[0]);
     g.encodedLength = static_cast<uint32_t>(bytes.size());
-    return WriteDBGrp(oldKey, &g, mode, ctx);
+    return WriteDBGrp(book.path.c_str(), book.temp.c_str(), oldKey, &g, mode);
 }
 
 struct Change {
     const char* what;
-    std::function<int(FaxContext*)> run;
+    std::function<int(const TestBook&)> run;
 };
 
 std::string Before() {
@@ -58,13 +58,13 @@ std::string Before() {
 
 std::vector<Change> Changes() {
     return {
-        {"append", [](FaxContext* c) { return PutAccount(c, "New", "9", kDBModeNew, nullptr, "x"); }},
-        {"replace", [](FaxContext* c) { return PutAccount(c, "Amy", "02", kDBModeSameKey, u"Amy <02>", "y"); }},
-        {"rename", [](FaxContext* c) { return PutAccount(c, "AMY", "02", kDBModeChangedKey, u"Amy <02>", ""); }},
-        {"delete individual", [](FaxContext* c) { return DeleteDBEntry(u"N1 <1>", kDBIndividual, c); }},
-        {"delete group", [](FaxContext* c) { return DeleteDBEntry(u"[T]", kDBGroup, c); }},
-        {"group append", [](FaxContext* c) { return PutGroup(c, GroupRecordBytes("U", {{"A", "1"}}), kDBModeNew, nullptr); }},
-        {"group replace", [](FaxContext* c) { return PutGroup(c, GroupRecordBytes("T", {}), kDBModeSameKey, u"[T]"); }},
+        {"append", [](const TestBook& c) { return PutAccount(c, "New", "9", kDBModeNew, nullptr, "x"); }},
+        {"replace", [](const TestBook& c) { return PutAccount(c, "Amy", "02", kDBModeSameKey, u"Amy <02>", "y"); }},
+        {"rename", [](const TestBook& c) { return PutAccount(c, "AMY", "02", kDBModeChangedKey, u"Amy <02>", ""); }},
+        {"delete individual", [](const TestBook& c) { return DeleteDBEntry(c.path.c_str(), c.temp.c_str(), u"N1 <1>", kDBIndividual); }},
+        {"delete group", [](const TestBook& c) { return DeleteDBEntry(c.path.c_str(), c.temp.c_str(), u"[T]", kDBGroup); }},
+        {"group append", [](const TestBook& c) { return PutGroup(c, GroupRecordBytes("U", {{"A", "1"}}), kDBModeNew, nullptr); }},
+        {"group replace", [](const TestBook& c) { return PutGroup(c, GroupRecordBytes("T", {}), kDBModeSameKey, u"[T]"); }},
     };
 }
 
@@ -73,15 +73,15 @@ TEST(StoreFaults, EveryOperationFailsOrDiesInTurn) {
     const std::string path = dir.File("BOOK.OFD");
     const std::string before = Before();
     for (const Change& change : Changes()) {
-        auto ctx = MakeContext(path);
+        TestBook book = MakeBook(path);
         WriteBytes(path, before);
-        ASSERT_EQ(kDBOk, change.run(ctx.get())) << change.what;
+        ASSERT_EQ(kDBOk, change.run(book)) << change.what;
         const std::vector<std::string> oldRecords = [&] {
             WriteBytes(path, before);
             return CompleteRecords(path);
         }();
         WriteBytes(path, before);
-        change.run(ctx.get());
+        change.run(book);
         const std::vector<std::string> newRecords = CompleteRecords(path);
         ASSERT_NE(oldRecords, newRecords) << change.what;
 
@@ -89,7 +89,7 @@ TEST(StoreFaults, EveryOperationFailsOrDiesInTurn) {
         WriteBytes(path, before);
         {
             IoScope scope(&counter);
-            change.run(ctx.get());
+            change.run(book);
         }
         const int operations = counter.Count();
         for (int at = 1; at <= operations; ++at) {
@@ -102,7 +102,7 @@ TEST(StoreFaults, EveryOperationFailsOrDiesInTurn) {
                 {
                     IoScope scope(&io);
                     try {
-                        result = change.run(ctx.get());
+                        result = change.run(book);
                     } catch (const FaultDeath&) {
                     }
                 }
@@ -141,11 +141,11 @@ TEST(StoreFaults, CopyBackWhereReplaceIsRefused) {
     TempDir dir;
     const std::string path = dir.File("BOOK.OFD");
     WriteBytes(path, Before());
-    auto ctx = MakeContext(path);
+    TestBook book = MakeBook(path);
     NoReplaceIO io(SystemIO());
     {
         IoScope scope(&io);
-        ASSERT_EQ(kDBOk, DeleteDBEntry(u"N5 <5>", kDBIndividual, ctx.get()));
+        ASSERT_EQ(kDBOk, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"N5 <5>", kDBIndividual));
     }
     EXPECT_EQ(402u, CompleteRecords(path).size());
     EXPECT_FALSE(FileExists(dir.File("BOOK.TMP")));
@@ -178,22 +178,22 @@ TEST(StoreFaults, FullDisk) {
         }
         fclose(f);
     }
-    auto ctx = MakeContext(path);
+    TestBook book = MakeBook(path);
     // A rewrite cannot write the temporary file: 3, phonebook unchanged.
-    EXPECT_EQ(kDBWriteFailed, DeleteDBEntry(u"N1 <1>", kDBIndividual, ctx.get()));
+    EXPECT_EQ(kDBWriteFailed, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"N1 <1>", kDBIndividual));
     EXPECT_EQ(before, ReadBytes(path));
     EXPECT_FALSE(FileExists(mnt + "/BOOK.TMP"));
     // Appends until the disk refuses one: the file is cut back each time.
     int result = kDBOk;
     std::string memo(200, 'm');
     for (int i = 0; i < 200 && result == kDBOk; ++i)
-        result = PutAccount(ctx.get(), ("Add" + std::to_string(i)).c_str(), "1", kDBModeNew, nullptr, "", memo.c_str());
+        result = PutAccount(book, ("Add" + std::to_string(i)).c_str(), "1", kDBModeNew, nullptr, "", memo.c_str());
     EXPECT_EQ(kDBWriteFailed, result);
     std::vector<std::string> records2 = CompleteRecords(path);
     std::string content = ReadBytes(path);
     EXPECT_EQ(content.back(), '\x04');
     remove(filler.c_str());
-    EXPECT_EQ(kDBOk, DeleteDBEntry(u"N1 <1>", kDBIndividual, ctx.get()));
+    EXPECT_EQ(kDBOk, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"N1 <1>", kDBIndividual));
     EXPECT_EQ(records2.size() - 1, CompleteRecords(path).size());
 }
 

@@ -12,34 +12,34 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         path = dir.File("BOOK.OFD");
-        ctx = MakeContext(path);
+        book = MakeBook(path);
     }
     void Write(const std::string& records) { WriteBytes(path, kHeader + records); }
     std::string Content() { return ReadBytes(path); }
 
-    int Put(const char* name, const char* fax, int mode, const char16_t* oldKey = nullptr,
-            const char* company = "") {
-        RecipientEntry e = ctx->defaultEntry;
+    DBResult Put(const char* name, const char* fax, DBWriteMode mode, const char16_t* oldKey = nullptr,
+                 const char* company = "") {
+        RecipientEntry e = DefaultEntry();
         AccountDetails d;
         memset(&d, 0, sizeof d);
         strcpy(e.name, name);
         strcpy(e.faxNumber, fax);
         std::u16string c = U16(company);
         memcpy(d.company, c.c_str(), (c.size() + 1) * 2);
-        return WriteDBInfo(oldKey, &e, &d, mode, ctx.get());
+        return WriteDBInfo(book.path.c_str(), book.temp.c_str(), oldKey, &e, &d, mode);
     }
-    int PutGroup(const std::string& bytes, int mode, const char16_t* oldKey = nullptr) {
+    DBResult PutGroup(const std::string& bytes, DBWriteMode mode, const char16_t* oldKey = nullptr) {
         GroupRecord g;
         memset(&g, 0, sizeof g);
         std::string copy = bytes;
         g.encoded = reinterpret_cast<unsigned char*>(&copy[0]);
         g.encodedLength = static_cast<uint32_t>(copy.size());
-        return WriteDBGrp(oldKey, &g, mode, ctx.get());
+        return WriteDBGrp(book.path.c_str(), book.temp.c_str(), oldKey, &g, mode);
     }
 
     TempDir dir;
     std::string path;
-    std::unique_ptr<FaxContext> ctx;
+    TestBook book;
 };
 
 TEST_F(StoreTest, CreateWritesTheEmptyPhonebook) {
@@ -71,19 +71,19 @@ TEST_F(StoreTest, CheckResults) {
         std::string p = dir.File(c.name);
         WriteBytes(p, c.bytes);
         EXPECT_EQ(c.check, CheckDBFile(U16(p).c_str())) << c.name;
-        auto local = MakeContext(p);
+        TestBook local = MakeBook(p);
         RecipientEntry e;
         AccountDetails d;
-        EXPECT_EQ(c.use, ReadDBInfo(u"a <1>", &e, &d, local.get())) << c.name;
+        EXPECT_EQ(c.use, ReadDBInfo(local.path.c_str(), u"a <1>", &e, &d)) << c.name;
         if (c.use != kDBNotFound) {
-            EXPECT_EQ(c.use, DeleteDBEntry(u"a <1>", 1, local.get())) << c.name;
+            EXPECT_EQ(c.use, DeleteDBEntry(local.path.c_str(), local.temp.c_str(), u"a <1>", kDBIndividual)) << c.name;
             EXPECT_EQ(c.bytes, ReadBytes(p)) << c.name;
         }
     }
     EXPECT_EQ(kDBCannotOpen, CheckDBFile(U16(dir.File("MISSING.OFD")).c_str()));
-    auto missing = MakeContext(dir.File("MISSING.OFD"));
+    TestBook missing = MakeBook(dir.File("MISSING.OFD"));
     EXPECT_EQ(kDBCannotOpen, Put("a", "1", kDBModeNew));
-    EXPECT_EQ(kDBCannotOpen, DeleteDBEntry(u"a <1>", 1, missing.get()));
+    EXPECT_EQ(kDBCannotOpen, DeleteDBEntry(missing.path.c_str(), missing.temp.c_str(), u"a <1>", kDBIndividual));
 }
 
 TEST_F(StoreTest, AppendThenReadBack) {
@@ -92,10 +92,10 @@ TEST_F(StoreTest, AppendThenReadBack) {
     EXPECT_EQ(kHeader + IndividualRecord("Amy", "02", "\xB5\x75\xC1\x59"), Content());
     RecipientEntry e;
     AccountDetails d;
-    ASSERT_EQ(kDBOk, ReadDBInfo(u"AMY <02>", &e, &d, ctx.get()));
+    ASSERT_EQ(kDBOk, ReadDBInfo(book.path.c_str(), u"AMY <02>", &e, &d));
     EXPECT_STREQ("Amy", e.name);
     EXPECT_EQ(U16("短縮"), std::u16string(d.company));
-    EXPECT_EQ(kDBNotFound, ReadDBInfo(u"Amy <03>", &e, &d, ctx.get()));
+    EXPECT_EQ(kDBNotFound, ReadDBInfo(book.path.c_str(), u"Amy <03>", &e, &d));
 }
 
 TEST_F(StoreTest, ReplaceMovesTheAccountToTheEnd) {
@@ -119,7 +119,7 @@ TEST_F(StoreTest, DeleteIndividualLeavesGroupsEvenWhenEmpty) {
     Write(IndividualRecord("Amy", "02") + GroupRecordBytes("T1", {{"Amy", "02"}}) +
           IndividualRecord("Bob", "1") + GroupRecordBytes("T2", {{"Bob", "1"}, {"amy", "02"}}) +
           IndividualRecord("AMY", "02"));
-    ASSERT_EQ(kDBOk, DeleteDBEntry(u"Amy <02>", kDBIndividual, ctx.get()));
+    ASSERT_EQ(kDBOk, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"Amy <02>", kDBIndividual));
     EXPECT_EQ(kHeader + GroupRecordBytes("T1", {}) + IndividualRecord("Bob", "1") +
                   GroupRecordBytes("T2", {{"Bob", "1"}}),
               Content());
@@ -128,16 +128,16 @@ TEST_F(StoreTest, DeleteIndividualLeavesGroupsEvenWhenEmpty) {
 TEST_F(StoreTest, DeleteGroupRemovesOnlyTheFirstCopy) {
     std::string second = GroupRecordBytes("t", {{"B", "2"}});
     Write(GroupRecordBytes("T", {{"A", "1"}}) + IndividualRecord("T", "1") + second);
-    ASSERT_EQ(kDBOk, DeleteDBEntry(u"[T]", kDBGroup, ctx.get()));
+    ASSERT_EQ(kDBOk, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"[T]", kDBGroup));
     EXPECT_EQ(kHeader + IndividualRecord("T", "1") + second, Content());
 }
 
 TEST_F(StoreTest, UnknownKeyChangesNothing) {
     std::string before = kHeader + IndividualRecord("Amy", "02") + GroupRecordBytes("T", {{"Amy", "02"}});
     WriteBytes(path, before);
-    EXPECT_EQ(kDBOk, DeleteDBEntry(u"Zed <9>", kDBIndividual, ctx.get()));
-    EXPECT_EQ(kDBOk, DeleteDBEntry(u"[Zed]", kDBGroup, ctx.get()));
-    EXPECT_EQ(kDBOk, DeleteDBEntry(u"not a key", kDBIndividual, ctx.get()));
+    EXPECT_EQ(kDBOk, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"Zed <9>", kDBIndividual));
+    EXPECT_EQ(kDBOk, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"[Zed]", kDBGroup));
+    EXPECT_EQ(kDBOk, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"not a key", kDBIndividual));
     EXPECT_EQ(before, Content());
 }
 
@@ -165,10 +165,10 @@ TEST_F(StoreTest, LargeFileWithRecordsAcrossChunks) {
         RecipientEntry e;
         AccountDetails d;
         std::u16string key = U16("Name" + std::to_string(i) + " <" + std::to_string(100000 + i) + ">");
-        ASSERT_EQ(kDBOk, ReadDBInfo(key.c_str(), &e, &d, ctx.get())) << i;
+        ASSERT_EQ(kDBOk, ReadDBInfo(book.path.c_str(), key.c_str(), &e, &d)) << i;
         EXPECT_EQ(static_cast<size_t>(i % 37), std::u16string(d.company).size());
     }
-    ASSERT_EQ(kDBOk, DeleteDBEntry(u"Name5 <100005>", kDBIndividual, ctx.get()));
+    ASSERT_EQ(kDBOk, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"Name5 <100005>", kDBIndividual));
     std::string expected = records;
     std::string gone = IndividualRecord("Name5", "100005", std::string(5, 'c'));
     expected.erase(expected.find(gone), gone.size());
@@ -181,11 +181,11 @@ TEST_F(StoreTest, RecordLongerThanTheBuffer) {
     std::string huge = GroupRecordBytes("Big", {}) + "\x02" + std::string(17000, 'x') + "\x03\x04";
     std::string before = kHeader + IndividualRecord("A", "1") + std::string(16384, 'p') + huge;
     WriteBytes(path, before);
-    EXPECT_EQ(kDBNoMemory, DeleteDBEntry(u"A <1>", kDBIndividual, ctx.get()));
+    EXPECT_EQ(kDBNoMemory, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"A <1>", kDBIndividual));
     EXPECT_EQ(before, Content());
     RecipientEntry e;
     AccountDetails d;
-    EXPECT_EQ(kDBNotFound, ReadDBInfo(u"Z <1>", &e, &d, ctx.get()));
+    EXPECT_EQ(kDBNotFound, ReadDBInfo(book.path.c_str(), u"Z <1>", &e, &d));
     EXPECT_FALSE(FileExists(dir.File("BOOK.TMP")));
 }
 
@@ -196,7 +196,7 @@ TEST_F(StoreTest, AppendAfterACutTailKeepsTheNewRecordWhole) {
     EXPECT_EQ(kHeader + IndividualRecord("A", "1") + cut + "\x04" + IndividualRecord("New", "2"), Content());
     RecipientEntry e;
     AccountDetails d;
-    EXPECT_EQ(kDBOk, ReadDBInfo(u"New <2>", &e, &d, ctx.get()));
+    EXPECT_EQ(kDBOk, ReadDBInfo(book.path.c_str(), u"New <2>", &e, &d));
     // A rewrite keeps the cut bytes as they are and seals them the same way.
     Write(IndividualRecord("A", "1") + cut);
     ASSERT_EQ(kDBOk, Put("A", "1", kDBModeSameKey, u"A <1>", "x"));
@@ -219,9 +219,9 @@ TEST_F(StoreTest, GroupMembersInStoredOrder) {
     auto visit = [](void* user, const FaxWChar* key) {
         static_cast<std::vector<std::u16string>*>(user)->push_back(key);
     };
-    EXPECT_EQ(kDBOk, EnumDBGroupMembers("t", ctx.get(), visit, &keys));
+    EXPECT_EQ(kDBOk, EnumDBGroupMembers(book.path.c_str(), "t", visit, &keys));
     EXPECT_EQ((std::vector<std::u16string>{u"B b <2>", u"A <1>"}), keys);
-    EXPECT_EQ(kDBNotFound, EnumDBGroupMembers("none", ctx.get(), visit, &keys));
+    EXPECT_EQ(kDBNotFound, EnumDBGroupMembers(book.path.c_str(), "none", visit, &keys));
 }
 
 }  // namespace

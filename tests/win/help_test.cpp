@@ -78,6 +78,26 @@ TEST(Help, FileInUseCountsAsExisting) {
     DeleteFileW(locked.c_str());
 }
 
+// The help file that the build puts beside the module: each Help button's
+// topic opens a help window, a number that is no topic opens nothing.
+TEST(Help, EveryTopicOfTheBuiltFileOpens) {
+    std::wstring file = ExeFolder() + L"KVFAXH.CHM";
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(file.c_str())) << "the build makes KVFAXH.CHM";
+    HtmlHelpFn htmlHelp = LoadHtmlHelp();
+    ASSERT_NE(nullptr, htmlHelp);
+    const HelpTopic topics[] = {kHelpSender,  kHelpCoverSetup,   kHelpPhonebook, kHelpAccount,
+                                kHelpGroup,   kHelpCommSettings, kHelpRecipients, kHelpConfirm};
+    for (HelpTopic topic : topics) {
+        HWND window = htmlHelp(nullptr, file.c_str(), 15 /* HH_HELP_CONTEXT */, topic);
+        EXPECT_NE(nullptr, window) << topic;
+        EXPECT_TRUE(window == nullptr || IsWindow(window)) << topic;
+    }
+    for (DWORD unknown : {16000u, 16810u, 16900u}) {
+        EXPECT_EQ(nullptr, htmlHelp(nullptr, file.c_str(), 15, unknown)) << unknown;
+    }
+    htmlHelp(nullptr, nullptr, 18 /* HH_CLOSE_ALL */, 0);
+}
+
 const wchar_t kClsidKey[] = L"CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32";
 
 // Sets the registered location; returns the old one to restore.

@@ -212,45 +212,40 @@ bool ParseArgs(int argc, char** argv, int from, Args* args, std::string* error) 
 struct Book {
     std::string file;  // as given, for messages
     WString path;
-    std::unique_ptr<FaxContext> ctx;
+    WString temp;  // the rewrites' temporary file: the name with ".TMP"
 
-    explicit Book(const std::string& f) : file(f), path(FromUtf8(f)), ctx(new FaxContext()) {
-        memset(ctx.get(), 0, sizeof(FaxContext));
-        CopyWide(ctx->phonebookPath, path);
-        WString temp = path.size() > 4 ? path.substr(0, path.size() - 4) : path;
+    explicit Book(const std::string& f) : file(f), path(FromUtf8(f)) {
+        temp = path.size() > 4 ? path.substr(0, path.size() - 4) : path;
         for (const char* x = ".TMP"; *x; ++x) temp += static_cast<FaxWChar>(*x);
-        CopyWide(ctx->phonebookTempPath, temp);
-        ctx->defaultEntry.specialMode = '0';
-        ctx->defaultEntry.relayPrint = '0';
     }
 };
 
 struct KeyInfo {
     WString key;  // "name <fax>" or "[name]"
-    int type;
+    DBAccountType type;
 };
 
 // Every account key of the file, in file order.
 int ListKeys(const Book& book, std::vector<KeyInfo>* keys) {
-    return ScanDBFileWith(book.ctx->phonebookPath, [&](int event, const unsigned char* r, size_t n) {
+    return ScanDBFileWith(book.path.c_str(), [&](int event, const unsigned char* r, size_t n) {
         if (event != kDBScanRecord) return true;
         FaxWChar key[kAccountKeyUnits];
         key[0] = 0;
         FormatAccountKey(r, r + n, key);
         WString k = key;
         if (r[0] == kGroupStart) k = static_cast<FaxWChar>('[') + k + static_cast<FaxWChar>(']');
-        keys->push_back({k, r[0]});
+        keys->push_back({k, r[0] == kGroupStart ? kDBGroup : kDBIndividual});
         return true;
     });
 }
 
-const KeyInfo* FindKey(const std::vector<KeyInfo>& keys, const WString& key, int type) {
+const KeyInfo* FindKey(const std::vector<KeyInfo>& keys, const WString& key, DBAccountType type) {
     for (const KeyInfo& k : keys)
         if (k.type == type && SameKeyIgnoringCase(k.key.c_str(), key.c_str())) return &k;
     return nullptr;
 }
 
-int KeyType(const WString& key) {
+DBAccountType KeyType(const WString& key) {
     return !key.empty() && key[0] == '[' && key.back() == ']' ? kDBGroup : kDBIndividual;
 }
 
@@ -415,7 +410,7 @@ int StoreAccount(Book& book, std::vector<KeyInfo>& keys, const RecipientEntry& e
     WString key = EntryKey(entry);
     const KeyInfo* existing = FindKey(keys, key, kDBIndividual);
     *skipped = false;
-    int mode = kDBModeNew;
+    DBWriteMode mode = kDBModeNew;
     WString oldKey;
     if (existing) {
         if (!replace) {
@@ -426,7 +421,8 @@ int StoreAccount(Book& book, std::vector<KeyInfo>& keys, const RecipientEntry& e
         oldKey = existing->key;
         mode = oldKey == key ? kDBModeSameKey : kDBModeChangedKey;
     }
-    int result = WriteDBInfo(mode == kDBModeNew ? nullptr : oldKey.c_str(), &entry, &details, mode, book.ctx.get());
+    int result = WriteDBInfo(book.path.c_str(), book.temp.c_str(), mode == kDBModeNew ? nullptr : oldKey.c_str(),
+                             &entry, &details, mode);
     if (result == kDBOk) {
         if (existing) {
             for (size_t i = 0; i < keys.size(); ++i)
@@ -484,7 +480,7 @@ int CmdShow(const Args& a) {
         char name[kNameBytes + 1];
         if (!SplitAccountKey(key.c_str(), name, nullptr, nullptr, nullptr)) return Usage("帳戶格式無效: " + a.positional[1]);
         MemberList members;
-        int result = EnumDBGroupMembers(name, book.ctx.get(), &MemberList::Add, &members);
+        int result = EnumDBGroupMembers(book.path.c_str(), name, &MemberList::Add, &members);
         if (result != kDBOk) return Fail(book.file, result == kDBNotFound ? "找不到群組帳戶 " + a.positional[1] + "。" : ResultText(result));
         for (const WString& m : members.keys) printf("%s\n", ToUtf8(m).c_str());
         return kExitOk;
@@ -493,7 +489,7 @@ int CmdShow(const Args& a) {
     AccountDetails d;
     memset(&e, 0, sizeof e);
     memset(&d, 0, sizeof d);
-    int result = ReadDBInfo(key.c_str(), &e, &d, book.ctx.get());
+    int result = ReadDBInfo(book.path.c_str(), key.c_str(), &e, &d);
     if (result == kDBNotFound) return Fail(book.file, "找不到個別帳戶 " + a.positional[1] + "。");
     if (result != kDBOk) return Fail(book.file, ResultText(result));
     bool show = a.Has("--show-passwords");
@@ -576,7 +572,7 @@ int CmdRename(const Args& a) {
 
     RecipientEntry entry;
     AccountDetails details;
-    result = ReadDBInfo(oldKey.c_str(), &entry, &details, book.ctx.get());
+    result = ReadDBInfo(book.path.c_str(), oldKey.c_str(), &entry, &details);
     if (result != kDBOk) return Fail(book.file, ResultText(result));
     AccountInput in;
     in.name = *a.Get("--name");
@@ -590,13 +586,13 @@ int CmdRename(const Args& a) {
     memcpy(details.name, namedDetails.name, sizeof details.name);
     memcpy(details.faxNumber, namedDetails.faxNumber, sizeof details.faxNumber);
     WString newKey = EntryKey(entry);
-    int mode = kDBModeChangedKey;
+    DBWriteMode mode = kDBModeChangedKey;
     if (SameKeyIgnoringCase(newKey.c_str(), oldKey.c_str())) {
         mode = newKey == oldKey ? kDBModeSameKey : kDBModeChangedKey;
     } else if (FindKey(keys, newKey, kDBIndividual)) {
         return Fail(book.file, "此帳戶已經存在於現在的傳真電話簿中: " + ToUtf8(newKey));
     }
-    result = WriteDBInfo(oldKey.c_str(), &entry, &details, mode, book.ctx.get());
+    result = WriteDBInfo(book.path.c_str(), book.temp.c_str(), oldKey.c_str(), &entry, &details, mode);
     if (result != kDBOk) return Fail(book.file, ResultText(result));
     return kExitOk;
 }
@@ -641,8 +637,8 @@ int StoreGroup(Book& book, std::vector<KeyInfo>& keys, const std::string& groupN
     BuildGroupKey(ansiName.c_str(), ansiName.size(), key);
     const KeyInfo* existing = FindKey(keys, key, kDBGroup);
     WString oldKey = existing ? existing->key : WString();
-    int mode = !existing ? kDBModeNew : oldKey == key ? kDBModeSameKey : kDBModeChangedKey;
-    int result = WriteDBGrp(existing ? oldKey.c_str() : nullptr, &g, mode, book.ctx.get());
+    DBWriteMode mode = !existing ? kDBModeNew : oldKey == key ? kDBModeSameKey : kDBModeChangedKey;
+    int result = WriteDBGrp(book.path.c_str(), book.temp.c_str(), existing ? oldKey.c_str() : nullptr, &g, mode);
     if (result == kDBOk && !existing) keys.push_back({key, kDBGroup});
     return result;
 }
@@ -670,10 +666,10 @@ int CmdDelete(const Args& a) {
     int result = ListKeys(book, &keys);
     if (result != kDBOk) return Fail(book.file, ResultText(result));
     WString key = FromUtf8(a.positional[1]);
-    int type = KeyType(key);
+    DBAccountType type = KeyType(key);
     const KeyInfo* found = FindKey(keys, key, type);
     if (!found) return Fail(book.file, "找不到帳戶 " + a.positional[1] + "。");
-    result = DeleteDBEntry(found->key.c_str(), type, book.ctx.get());
+    result = DeleteDBEntry(book.path.c_str(), book.temp.c_str(), found->key.c_str(), type);
     if (result != kDBOk) return Fail(book.file, ResultText(result));
     return kExitOk;
 }
@@ -709,7 +705,7 @@ int CmdExport(const Args& a) {
     std::string header;
     for (int i = 0; i < kCsvColumnCount; ++i) header += std::string(i ? "," : "") + kCsvColumns[i];
     fprintf(out, "%s\r\n", header.c_str());
-    int result = ScanDBFileWith(book.ctx->phonebookPath, [&](int event, const unsigned char* r, size_t n) {
+    int result = ScanDBFileWith(book.path.c_str(), [&](int event, const unsigned char* r, size_t n) {
         if (event != kDBScanRecord) return true;
         std::vector<std::string> f(kCsvColumnCount);
         if (r[0] == kIndividualStart) {
@@ -1031,7 +1027,7 @@ int CmdCheck(const Args& a) {
     int problems = 0, individuals = 0, groups = 0, missing = 0, index = 0;
     std::set<WString> accounts;
     std::vector<std::pair<int, std::vector<WString>>> groupMembers;
-    int result = ScanDBFileWith(book.ctx->phonebookPath, [&](int event, const unsigned char* r, size_t n) {
+    int result = ScanDBFileWith(book.path.c_str(), [&](int event, const unsigned char* r, size_t n) {
         if (event == kDBScanStray) {
             printf("%s: 記錄之間有 %zu 個多餘的位元組\n", book.file.c_str(), n);
             ++problems;
