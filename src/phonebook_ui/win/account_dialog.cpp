@@ -301,7 +301,8 @@ int EditDBInfo(HWND owner, int listId, const wchar_t* oldKey, FaxContext* ctx) {
         return 0;
     }
     const int mode = static_cast<int>(ctx->workingAccount.flag);
-    int result = WriteDBInfo(oldKey, &ctx->workingEntry, &ctx->workingAccount, mode, ctx);
+    int result = WriteDBInfo(ctx->phonebookPath, ctx->phonebookTempPath, oldKey, &ctx->workingEntry,
+                             &ctx->workingAccount, static_cast<DBWriteMode>(mode));
     if (result == kDBOk && mode != kDBModeSameKey) {
         if (mode == kDBModeChangedKey && oldKey) DeleteListKey(owner, listId, oldKey);
         wchar_t name[kAccountPartCap], fax[kAccountPartCap], key[kListKeyCap];
@@ -315,7 +316,7 @@ int EditDBInfo(HWND owner, int listId, const wchar_t* oldKey, FaxContext* ctx) {
 }
 
 void OpenDBInfo(HWND owner, int listId, const wchar_t* key, FaxContext* ctx) {
-    int result = ReadDBInfo(key, &ctx->workingEntry, &ctx->workingAccount, ctx);
+    int result = ReadDBInfo(ctx->phonebookPath, key, &ctx->workingEntry, &ctx->workingAccount);
     if (result == kDBOk) result = EditDBInfo(owner, listId, key, ctx);
     ShowOpenFailure(owner, result, key, ctx);
 }

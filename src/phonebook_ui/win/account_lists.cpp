@@ -105,7 +105,7 @@ int ListDBGroupMembers(HWND dialog, int listId, const wchar_t* groupName, int mo
     SystemIO().ToAnsi(groupName, wcslen(groupName), ansiName, sizeof ansiName);  // cut when longer
     std::vector<std::wstring> members;
     int result = EnumDBGroupMembers(
-        ansiName, ctx,
+        ctx->phonebookPath, ansiName,
         [](void* user, const FaxWChar* key) {
             static_cast<std::vector<std::wstring>*>(user)->push_back(key);
         },

@@ -346,7 +346,8 @@ int EditDBGroup(HWND owner, int listId, const wchar_t* oldKey, FaxContext* ctx) 
         return 0;
     }
     const int mode = static_cast<int>(ctx->workingAccount.flag);
-    int result = WriteDBGrp(oldKey, &ctx->groupRecord, mode, ctx);
+    int result = WriteDBGrp(ctx->phonebookPath, ctx->phonebookTempPath, oldKey, &ctx->groupRecord,
+                            static_cast<DBWriteMode>(mode));
     if (result != kDBOk) {
         ctx->workingAccount.flag = savedFlag;
         return result;  // the block is released at the dialog's next start
