@@ -164,7 +164,8 @@ bool DeleteAccounts(HWND dialog, FaxContext* ctx) {
     for (int k = count - 1; k >= 0; --k) {
         wchar_t key[kListKeyCap];
         ItemText(dialog, IDC_PHONEBOOK_ACCOUNTS, selected[k], key);
-        int result = DeleteDBEntry(F(key), ItemType(dialog, IDC_PHONEBOOK_ACCOUNTS, selected[k]), ctx);
+        DBAccountType type = ItemType(dialog, IDC_PHONEBOOK_ACCOUNTS, selected[k]) == kDBGroup ? kDBGroup : kDBIndividual;
+        int result = DeleteDBEntry(ctx->phonebookPath, ctx->phonebookTempPath, F(key), type);
         if (result != kDBOk) {
             ShowStoreFailure(dialog, result, caption, L"記憶體不足，無法存取傳真電話簿。\n並未成功刪除所有選取的帳戶。",
                              L"磁碟空間不足，無法繼續。\n並未成功刪除所有選取的帳戶。");
@@ -253,7 +254,7 @@ void ResolvePlaceholders(HWND dialog, FaxContext* ctx) {
         if (!IsPlaceholder(ctx, i)) continue;
         wchar_t key[kListKeyCap];
         ItemText(dialog, IDC_PHONEBOOK_CHOSEN, i, key);
-        if (ReadDBInfo(F(key), &ctx->workingEntry, &ctx->workingAccount, ctx) == kDBOk) {
+        if (ReadDBInfo(ctx->phonebookPath, F(key), &ctx->workingEntry, &ctx->workingAccount) == kDBOk) {
             ctx->pickedRecipients[i] = ctx->workingEntry;
             ctx->pickedRecipients[i].speedDial = 0;
             CopyAccountDetails(&ctx->pickedAccounts[i], &ctx->workingAccount);

@@ -46,7 +46,7 @@ void StoreSelectedInPhonebook(HWND dialog, FaxContext* ctx) {
         }
         wchar_t key[kRecipientLineCap];
         RecipientLine(&ctx->recipients[i], key, kRecipientLineCap);
-        int mode = kDBModeNew;
+        DBWriteMode mode = kDBModeNew;
         if (FindListKey(dialog, IDC_RECIPIENT_SCRATCH_LIST, key) != LB_ERR) {
             wchar_t name[kAccountPartCap], fax[kAccountPartCap];
             SplitListText(reinterpret_cast<FaxWChar*>(key), reinterpret_cast<FaxWChar*>(name),
@@ -58,8 +58,8 @@ void StoreSelectedInPhonebook(HWND dialog, FaxContext* ctx) {
             if (answer != IDYES) break;
             mode = kDBModeSameKey;
         }
-        int result = WriteDBInfo(reinterpret_cast<FaxWChar*>(key), &ctx->recipients[i], &ctx->recipientAccounts[i],
-                                 mode, ctx);
+        int result = WriteDBInfo(ctx->phonebookPath, ctx->phonebookTempPath, reinterpret_cast<FaxWChar*>(key),
+                                 &ctx->recipients[i], &ctx->recipientAccounts[i], mode);
         if (result == kDBOk) {
             ctx->recipientAccounts[i].flag = 1;
             continue;
