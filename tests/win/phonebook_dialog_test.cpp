@@ -325,4 +325,97 @@ TEST(Phonebook, NewOpenAndSaveAsThroughTheFileDialogs) {
     EXPECT_EQ(pb.File(L"TAKEN.OFD"), pb.Remembered());
 }
 
+TEST(Phonebook, NewAccountAndPropertiesFromTheList) {
+    PhonebookFolder pb;
+    PhonebookFolder::Write(pb.DefaultBook(), kPhonebookHeader + Individual("A", "1") + Individual("B", "2"));
+    DialogDriver d;
+    std::vector<int> selection;
+    std::set<std::wstring> items;
+    RunPhonebook(pb, d, [&](HWND dlg) {
+        // Properties need exactly one account.
+        SelectListItems(dlg, IDC_PHONEBOOK_ACCOUNTS, {});
+        Click(dlg, IDC_PHONEBOOK_PROPERTIES);
+        SelectListItems(dlg, IDC_PHONEBOOK_ACCOUNTS, {0, 1});
+        Click(dlg, IDC_PHONEBOOK_PROPERTIES);
+        // A new individual account: 105 chooses, 103 takes it.
+        d.OnNextDialog([](HWND kind) { Click(kind, IDOK); });
+        d.OnNextDialog([](HWND account) {
+            TypeText(account, IDC_ACCOUNT_NAME, L"王小明");
+            TypeText(account, IDC_ACCOUNT_FAX, L"02-5");
+            Click(account, IDOK);
+        });
+        Click(dlg, IDC_PHONEBOOK_NEW);
+        items = ItemSet(dlg);
+        selection = ListSelection(dlg, IDC_PHONEBOOK_ACCOUNTS);
+        Click(dlg, IDOK);
+    });
+    EXPECT_EQ(0, d.timeouts);
+    ASSERT_EQ(2u, d.boxes.size());
+    for (const SeenMessageBox& b : d.boxes) {
+        EXPECT_EQ(L"無法顯示個別內容對話方塊。\n若要顯示此方塊，您必須從清單選擇一個別帳戶。", b.text);
+        EXPECT_EQ(L"編輯個別內容", b.caption);
+        EXPECT_EQ(UINT(MB_ICONERROR), b.icon);
+    }
+    EXPECT_EQ((std::set<std::wstring>{L"A <1>", L"B <2>", L"王小明 <02-5>"}), items);
+    ASSERT_EQ(1u, selection.size());
+    EXPECT_EQ(kPhonebookHeader + Individual("A", "1") + Individual("B", "2") + Individual("\xA4\xFD\xA4\x70\xA9\xFA", "02-5"),
+              PhonebookFolder::Read(pb.DefaultBook()));
+}
+
+TEST(Phonebook, OpenOffersToConvertAnOlderPhonebook) {
+    PhonebookFolder pb;
+    const std::string oldest = kOldestMagic + "\n{Team}\n2\nA|1|||||\nB|2|||||\n";
+    PhonebookFolder::Write(pb.File(L"OLD.OFD"), oldest);
+    DialogDriver d;
+    std::vector<ViewState> views;
+    RunPhonebook(pb, d, [&](HWND dlg) {
+        // Declined: nothing changes.
+        d.OnNextDialog([&](HWND fd) { AnswerFileDialog(fd, pb.File(L"OLD.OFD")); });
+        d.AnswerNextMessageBox(IDNO);
+        Click(dlg, IDC_PHONEBOOK_OPEN_FILE);
+        views.push_back(ReadView(dlg));
+        // Converted: the new file is the current phonebook.
+        d.OnNextDialog([&](HWND fd) { AnswerFileDialog(fd, pb.File(L"OLD.OFD")); });
+        d.AnswerNextMessageBox(IDYES);
+        d.OnNextDialog([&](HWND fd) { AnswerFileDialog(fd, pb.File(L"CONVERTED.OFD")); });
+        Click(dlg, IDC_PHONEBOOK_OPEN_FILE);
+        views.push_back(ReadView(dlg));
+        Click(dlg, IDOK);
+    });
+    EXPECT_EQ(0, d.timeouts);
+    ASSERT_EQ(2u, d.boxes.size());
+    EXPECT_EQ(L"檔案轉換", d.boxes[1].caption);
+    ASSERT_EQ(2u, views.size());
+    EXPECT_EQ(PhonebookTitle(pb.DefaultBook()), views[0].title);
+    EXPECT_EQ(PhonebookTitle(pb.File(L"CONVERTED.OFD")), views[1].title);
+    std::sort(views[1].items.begin(), views[1].items.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"A <1>", L"B <2>", L"[Team]"}), views[1].items);
+    EXPECT_EQ(pb.File(L"CONVERTED.OFD"), pb.Remembered());
+    EXPECT_EQ(oldest, PhonebookFolder::Read(pb.File(L"OLD.OFD")));
+}
+
+TEST(Phonebook, SaveAsOntoAFileThatCannotBeReplaced) {
+    PhonebookFolder pb;
+    PhonebookFolder::Write(pb.DefaultBook(), kPhonebookHeader + Individual("A", "1"));
+    PhonebookFolder::Write(pb.File(L"LOCKED.OFD"), "locked");
+    HANDLE held = CreateFileW(pb.File(L"LOCKED.OFD").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    DialogDriver d;
+    ViewState view;
+    RunPhonebook(pb, d, [&](HWND dlg) {
+        d.OnNextDialog([&](HWND fd) { AnswerFileDialog(fd, pb.File(L"LOCKED.OFD")); });
+        d.AnswerNextMessageBox(IDYES);
+        Click(dlg, IDC_PHONEBOOK_SAVE_AS);
+        view = ReadView(dlg);
+        Click(dlg, IDOK);
+    });
+    CloseHandle(held);
+    ASSERT_EQ(2u, d.boxes.size());
+    EXPECT_EQ(L"檔案複製錯誤！\n無法執行另存新檔作業。", d.boxes[1].text);
+    EXPECT_EQ(L"另存新檔", d.boxes[1].caption);
+    EXPECT_EQ(UINT(MB_ICONERROR), d.boxes[1].icon);
+    EXPECT_EQ(PhonebookTitle(pb.DefaultBook()), view.title);
+    EXPECT_EQ(pb.DefaultBook(), pb.Remembered());
+    EXPECT_EQ("locked", PhonebookFolder::Read(pb.File(L"LOCKED.OFD")));
+}
+
 }  // namespace
