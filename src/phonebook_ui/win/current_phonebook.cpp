@@ -184,8 +184,8 @@ void RefreshPhonebookView(HWND dialog, FaxContext* ctx) {
     for (int id : buttons) EnableDlgItem(dialog, id, usable);
     EnableDlgItem(dialog, IDC_PHONEBOOK_IMPORT, usable && ImportAvailable());
     ShowPhonebookTitle(dialog, ctx);
-    // Last: the focus activates a dialog that is not shown yet.
-    if (usable) SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
+    // A dialog that is still starting takes the focus once it is shown.
+    if (usable && IsWindowVisible(dialog)) SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
 }
 
 void ShowPhonebookTitle(HWND dialog, const FaxContext* ctx) {

@@ -84,9 +84,15 @@ void ShowStoreFailure(HWND dialog, int result, const wchar_t* caption, const wch
 
 // ---- Start and painting ------------------------------------------------
 
-void OnInit(HWND dialog, FaxContext* ctx) {
+// Returns what WM_INITDIALOG answers: FALSE when the focus is set.
+BOOL OnInit(HWND dialog, FaxContext* ctx) {
     InitPhonebookView(dialog, ctx);
     RefreshPhonebookView(dialog, ctx);
+    // Shown once it is filled, so that it is activated with its content.
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    if (ctx->noPhonebook) return TRUE;
+    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_PHONEBOOK_ACCOUNTS)), TRUE);
+    return FALSE;
 }
 
 // The etched line above the bottom row: bitmap 101 stretched across the
@@ -333,9 +339,7 @@ extern "C" INT_PTR CALLBACK PhonebookDlgProc(HWND dialog, UINT message, WPARAM w
             EndDialog(dialog, -1);
             return TRUE;
         }
-        OnInit(dialog, ctx);
-        // The focus is on the account list when a phonebook is open.
-        return ctx->noPhonebook ? TRUE : FALSE;
+        return OnInit(dialog, ctx);
     }
     FaxContext* ctx = Context(dialog);
     if (!ctx) return message == WM_VKEYTOITEM ? -1 : FALSE;
