@@ -60,6 +60,7 @@ ViewState ReadView(HWND dlg) {
 
 TEST(Phonebook, FirstRunCreatesTheDefaultPhonebookAndRemembersIt) {
     PhonebookFolder pb;
+    RemoveDirectoryW(pb.folder.c_str());  // the folder too is made
     DialogDriver d;
     ViewState view;
     int focus = 0;
