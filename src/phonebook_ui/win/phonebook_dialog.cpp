@@ -70,7 +70,8 @@ void PostDeleteKey(HWND dialog, int listId) {
     PostMessageW(dialog, WM_VKEYTOITEM, MAKEWPARAM(VK_DELETE, caret), reinterpret_cast<LPARAM>(list));
 }
 
-// The store's results 2 and 3 of an action, with the action's own texts.
+// A failed store operation: the file error box for 1 and 5, the action's own
+// texts for 2 (memory) and 3 (disk); nothing for other results.
 void ShowStoreFailure(HWND dialog, int result, const wchar_t* caption, const wchar_t* memoryText,
                       const wchar_t* diskText) {
     if (result == kDBCannotOpen || result == kDBNotPhonebook) {
@@ -196,6 +197,7 @@ void AppendPlaceholder(HWND dialog, const wchar_t* key, FaxContext* ctx) {
 }
 
 void AddToChosen(HWND dialog, FaxContext* ctx) {
+    if (!ctx->pickedAccounts) return;  // no chosen list was lent to this dialog
     if (ctx->pickedCount >= kMaxRecipients) {
         MessageBoxW(dialog, kLimitReached, kAddCaption, MB_OK | MB_ICONWARNING);
         return;
