@@ -56,7 +56,13 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   target_include_directories(win_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(win_tests PRIVATE -Wl,--whole-archive faxcore -Wl,--no-whole-archive gtest_win ${FAX_STATIC_LINK})
   target_link_options(win_tests PRIVATE -municode)
-  add_dependencies(win_tests faxui faxsim)
+  add_dependencies(win_tests faxui faxsim planted_ieframe)
+
+  # A stand-in for a system DLL that a test plants beside win_tests.exe.
+  add_library(planted_ieframe SHARED ${CMAKE_SOURCE_DIR}/tests/support/win/planted/ieframe.cpp)
+  set_target_properties(planted_ieframe PROPERTIES PREFIX "" OUTPUT_NAME ieframe
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/planted)
+  target_link_libraries(planted_ieframe PRIVATE ${FAX_STATIC_LINK})
 endif()
 
 # Benchmarks of the dialogs, run under Wine by scripts/bench.

@@ -147,6 +147,24 @@
 #define IDC_CONFIRM_SEPARATOR 809
 #define IDC_CONFIRM_TIME_LABEL 810
 // ---- 1078 sender information ---------------------------------------------
+#define IDC_SENDER_HELP 1072
+#define IDC_SENDER_EMAIL 1073
+#define IDC_SENDER_TEL 1074
+#define IDC_SENDER_FAX 1075
+#define IDC_SENDER_COMPANY 1076
+#define IDC_SENDER_NAME 1077
 // ---- 1080 cover sheet settings -------------------------------------------
+#define IDC_COVER_HELP 1079
+#define IDC_COVER_SHOW_RECIPIENTS 1081
+#define IDC_COVER_ALL_RECIPIENTS 1082
+#define IDC_COVER_CUSTOM_RECIPIENTS 1083
+#define IDC_COVER_CUSTOM_TEXT 1084
+#define IDC_COVER_SHOW_SENDER 1085
+#define IDC_COVER_SENDER 1086
+#define IDC_COVER_PAPER_LABEL 1087
+#define IDC_COVER_PAPER 1088
+#define IDC_COVER_PREVIEW 1089
+#define IDC_COVER_NOTE_LABEL 1098
+#define IDC_COVER_NOTE 1099
 
 #endif

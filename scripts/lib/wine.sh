@@ -8,6 +8,8 @@ WINE64=/usr/lib/wine/wine64
 WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 [ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver
 _wine_xvfb_pid=""
+# Raised when wine_configure changes, so that existing prefixes are set up again.
+_wine_prefix_version=2
 
 wine_env() {
   export WINEPREFIX=$1
@@ -24,16 +26,30 @@ wine_start() {
   dir=$(cd "$(dirname "$dir")" && pwd)/$(basename "$dir")
   wine_env "$dir"
   if [ -z "${DISPLAY:-}" ] || [ "$headless" = yes ]; then
-    local n
-    for n in $(shuf -i 90-400 -n 60); do
-      [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break
+    # Another run may take the same free number at the same moment: only a
+    # server of our own that is still alive after start-up counts.
+    local n attempt
+    _wine_xvfb_pid=""
+    for attempt in $(seq 20); do
+      for n in $(shuf -i 90-400 -n 60); do
+        [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break
+      done
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      _wine_xvfb_pid=$!
+      for _ in $(seq 50); do
+        kill -0 "$_wine_xvfb_pid" 2>/dev/null || break
+        [ -e /tmp/.X11-unix/X$n ] && break
+        sleep 0.1
+      done
+      sleep 0.2
+      kill -0 "$_wine_xvfb_pid" 2>/dev/null && [ -e /tmp/.X11-unix/X$n ] && break
+      wait "$_wine_xvfb_pid" 2>/dev/null
+      _wine_xvfb_pid=""
     done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    _wine_xvfb_pid=$!
+    [ -n "$_wine_xvfb_pid" ] || { echo "wine_start: no Xvfb display could be started" >&2; return 1; }
     export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
   fi
-  if [ ! -f "$dir/.ready" ]; then
+  if [ "$(cat "$dir/.ready" 2>/dev/null)" != "$_wine_prefix_version" ]; then
     rm -rf "$dir"
     "$WINE64" wineboot -i >/dev/null 2>&1
     "$WINESERVER" -w
@@ -41,7 +57,7 @@ wine_start() {
     # Let the set-up's wineserver end: a server that lives on from the
     # set-up leaves every window of the run waiting about two seconds.
     "$WINESERVER" -w
-    touch "$dir/.ready"
+    echo "$_wine_prefix_version" > "$dir/.ready"
   fi
   "$WINESERVER" -p
   # The desktop process inherits the output of the first GUI program: start
@@ -67,7 +83,7 @@ Windows Registry Editor Version 5.00
 "Default"="1024x768"
 
 [HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]
-"MS Shell Dlg"="$font"
+"MS Shell Dlg"="PMingLiU"
 "MS Shell Dlg 2"="$font"
 "Tahoma"="$font"
 "MS Sans Serif"="$font"
@@ -79,6 +95,11 @@ Windows Registry Editor Version 5.00
 "微軟正黑體"="$font"
 "Microsoft Sans Serif"="$font"
 "Segoe UI"="$font"
+
+; As on a Traditional Chinese system, the dialog font's substitute
+; "PMingLiU" is an installed family: a replacement enumerates under its name.
+[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
+"PMingLiU"="$font"
 REG
   { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$reg.utf8"; } > "$reg"
   "$WINE64" regedit /S "$(winepath_w "$reg")" >/dev/null 2>&1

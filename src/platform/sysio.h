@@ -1,6 +1,6 @@
 // The one door of the portable code to files and to the ANSI code page.
-// Implementations: Win32 (platform/win), POSIX with iconv CP950
-// (platform/posix), and a fault-injecting wrapper for tests.
+// Implementations: Win32 (platform/win), POSIX with a copy of the system's
+// code page 950 (platform/posix), and a fault-injecting wrapper for tests.
 #ifndef FAX_SYSIO_H
 #define FAX_SYSIO_H
 
@@ -15,6 +15,11 @@ enum SysOpenMode {
     kOpenCreate,        // read/write, created or truncated
     kOpenTruncate,      // read/write, must exist, truncated
     kOpenReadOnly,      // read only, must exist
+};
+
+enum SysConvertResult {
+    kConvertTooSmall = -1,
+    kConvertReplaced = -2,
 };
 
 class SysIO {
@@ -43,9 +48,27 @@ public:
     // old content and the replacement is still there under its own name).
     virtual bool Replace(const FaxWChar* target, const FaxWChar* replacement) = 0;
 
-    // ANSI code page (950). Both return the number of units written, not
-    // counting the terminator they always add, or -1 when out is too small
-    // (then out holds the longest prefix of whole characters that fits).
+    // ANSI code page (950). Both implementations convert exactly as the
+    // system's conversion with default flags does, character by character,
+    // on every code (the POSIX one from a table generated on the system):
+    // - ToAnsi writes a character that has no code of its own as the near
+    //   character the system chooses (best fit: U+00E9 as "e", U+00B9 as
+    //   "1"), as the dialogs always have; best fit counts as converted.
+    //   Text that must be stored exactly (phonebook fields) is converted
+    //   back and compared. A character without even a near one becomes '?',
+    //   and so does each half of a surrogate pair.
+    // - ToWide reads a lead byte and the byte after it as one character
+    //   unless that byte is NUL or missing. A pair that is no character,
+    //   and a lead byte alone, give '?'; the byte 0xFF alone gives U+F8F8.
+    // - The user-defined codes (lead bytes 0x81-0xA0 and 0xFA-0xFE, and
+    //   0xC6A1-0xC8FE) and the private-use characters U+E000-U+F848 map to
+    //   each other.
+    // Both return the number of units written, not counting the terminator
+    // they always add (with no room at all they write nothing), or
+    //   kConvertTooSmall: out holds the longest prefix of whole characters
+    //     that fits (a surrogate pair is one character);
+    //   kConvertReplaced: the whole text is in out, but some character or
+    //     byte had no counterpart and became '?' as described above.
     virtual int ToAnsi(const FaxWChar* text, size_t length, char* out, size_t outSize) = 0;
     virtual int ToWide(const char* text, size_t length, FaxWChar* out, size_t outUnits) = 0;
 };

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "resource_ids.h"
+#include "cover/win/cover_sheet.h"
 #include "job/job_text.h"
 #include "faxui.h"
 #include "help.h"
@@ -23,7 +24,7 @@ int RunJob(HWND owner, LPWSTR buffer, DWORD flags, FaxContext* ctx) {
     ctx->allowedOptions = ctx->optionMask & flags;
     ctx->recipientMode = 1;
     if (RunDialog(IDD_RECIPIENTS, owner, RecipientDlgProc, ctx) <= 0) return 0;
-    if (ctx->coverText) FillCoverTexts(ctx);
+    FillCoverTexts(ctx->coverText, ctx);
     if (RunDialog(IDD_CONFIRM, owner, FaxPromptDlgProc, ctx) <= 0) {
         FreeAllocatedMemory_Fax(ctx->coverText);
         return 0;

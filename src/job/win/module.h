@@ -26,9 +26,6 @@ void LoadPasswordKey(FaxContext* ctx);
 
 // Runs a dialog of the module modally over the context. 0 and -1 (the
 // template is missing or the dialog failed) both mean cancel to callers.
-// Fills the caller's cover record with the cover texts (StartDocFaxEx).
-void FillCoverTexts(FaxContext* ctx);
-
 INT_PTR RunDialog(int resourceId, HWND owner, DLGPROC proc, FaxContext* ctx);
 
 #endif

@@ -7,12 +7,3 @@
 #define PENDING_DIALOG(name) \
     extern "C" INT_PTR CALLBACK name(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-PENDING_DIALOG(CoverSetupDlgProc)
-PENDING_DIALOG(SenderInfoDlgProc)
-
-extern "C" LRESULT CALLBACK uiCoverDrawProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-// The cover texts for the driver arrive with the cover sheet dialogs.
-void FillCoverTexts(FaxContext*) {}

@@ -59,3 +59,9 @@ bool ReadRegBinary(HKEY key, const wchar_t* valueName, void* out, DWORD size) {
     free(data);
     return ok;
 }
+
+bool WriteRegBinaryText(HKEY key, const wchar_t* valueName, const wchar_t* text) {
+    DWORD bytes = static_cast<DWORD>(wcslen(text) * sizeof(wchar_t));
+    return RegSetValueExW(key, valueName, 0, REG_BINARY, reinterpret_cast<const BYTE*>(text), bytes) ==
+           ERROR_SUCCESS;
+}

@@ -19,6 +19,10 @@ bool ReadRegText(HKEY key, const wchar_t* valueName, RegTextKind kind, wchar_t* 
 // Reads a REG_BINARY value of exactly size bytes.
 bool ReadRegBinary(HKEY key, const wchar_t* valueName, void* out, DWORD size);
 
+// Writes text as REG_BINARY: its UTF-16 units without a terminator (an
+// empty text is a value of length 0).
+bool WriteRegBinaryText(HKEY key, const wchar_t* valueName, const wchar_t* text);
+
 // Copies src into dst (capChars units), cut to fit, always terminated.
 void CopyWide(wchar_t* dst, size_t capChars, const wchar_t* src);
 

@@ -1,7 +1,7 @@
-// POSIX files and iconv's CP950, for the native build of the portable code.
+// POSIX files and the system's code page 950, for the native build of the
+// portable code.
 #include <errno.h>
 #include <fcntl.h>
-#include <iconv.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/file.h>
@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "platform/posix/cp950.h"
 #include "platform/sysio.h"
 #include "platform/utf8.h"
 
@@ -23,25 +24,6 @@ std::string Utf8Path(const FaxWChar* path) {
 
 int Fd(SysFile* f) { return static_cast<int>(reinterpret_cast<intptr_t>(f)) - 1; }
 SysFile* Handle(int fd) { return reinterpret_cast<SysFile*>(static_cast<intptr_t>(fd) + 1); }
-
-// Converts with iconv; -1 when the output does not hold the whole text.
-int Convert(const char* from, const char* to, const char* in, size_t inBytes, char* out,
-            size_t outBytes, size_t unit) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
-    char* src = const_cast<char*>(in);
-    char* dst = out;
-    size_t left = outBytes - unit;  // room for the terminator
-    size_t rc = iconv(cd, &src, &inBytes, &dst, &left);
-    bool whole = rc != static_cast<size_t>(-1) && inBytes == 0;
-    if (!whole && errno == EILSEQ) {
-        // Unconvertible input: stop there, as a best effort.
-    }
-    iconv_close(cd);
-    memset(dst, 0, unit);
-    int units = static_cast<int>((dst - out) / unit);
-    return whole ? units : -1;
-}
 
 class PosixIO : public SysIO {
 public:
@@ -125,13 +107,10 @@ public:
         return true;
     }
     int ToAnsi(const FaxWChar* text, size_t length, char* out, size_t outSize) override {
-        if (outSize == 0) return -1;
-        return Convert("UTF-16LE", "CP950", reinterpret_cast<const char*>(text), length * 2, out,
-                       outSize, 1);
+        return Cp950ToAnsi(text, length, out, outSize);
     }
     int ToWide(const char* text, size_t length, FaxWChar* out, size_t outUnits) override {
-        if (outUnits == 0) return -1;
-        return Convert("CP950", "UTF-16LE", text, length, reinterpret_cast<char*>(out), outUnits * 2, 2);
+        return Cp950ToWide(text, length, out, outUnits);
     }
 };
 

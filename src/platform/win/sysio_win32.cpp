@@ -1,12 +1,22 @@
 // Win32 files (exclusive opens) and the system ANSI code page.
 #include <windows.h>
 
+#include <string.h>
+
 #include "platform/sysio.h"
 
 namespace {
 
 HANDLE H(SysFile* f) { return reinterpret_cast<HANDLE>(f); }
 const wchar_t* W(const FaxWChar* p) { return reinterpret_cast<const wchar_t*>(p); }
+
+// Units of the character at i: 2 for a surrogate pair, else 1.
+size_t CharUnits(const FaxWChar* text, size_t length, size_t i) {
+    return text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 &&
+                   text[i + 1] < 0xE000
+               ? 2
+               : 1;
+}
 
 class Win32IO : public SysIO {
 public:
@@ -71,44 +81,65 @@ public:
         return false;
     }
     int ToAnsi(const FaxWChar* text, size_t length, char* out, size_t outSize) override {
-        if (outSize == 0) return -1;
-        if (length == 0) {
-            out[0] = '\0';
-            return 0;
-        }
-        int n = WideCharToMultiByte(CP_ACP, 0, W(text), static_cast<int>(length), out,
-                                    static_cast<int>(outSize - 1), nullptr, nullptr);
+        if (outSize == 0) return kConvertTooSmall;
+        out[0] = '\0';
+        if (length == 0) return 0;
+        // The system refuses to report default characters for UTF-8.
+        BOOL replaced = FALSE;
+        BOOL* ask = GetACP() == CP_UTF8 ? nullptr : &replaced;
+        // A size of 0 would ask for the size instead.
+        int n = outSize > 1 ? WideCharToMultiByte(CP_ACP, 0, W(text), static_cast<int>(length), out,
+                                                  static_cast<int>(outSize - 1), nullptr, ask)
+                            : 0;
         if (n > 0) {
             out[n] = '\0';
-            return n;
+            return replaced ? kConvertReplaced : n;
         }
-        // Too small: keep the longest prefix of whole characters.
-        size_t units = length;
-        while (units > 0) {
-            --units;
-            if (units > 0 && text[units] >= 0xDC00 && text[units] < 0xE000) --units;
-            n = units ? WideCharToMultiByte(CP_ACP, 0, W(text), static_cast<int>(units), out,
-                                            static_cast<int>(outSize - 1), nullptr, nullptr)
-                      : 0;
-            if (n > 0 || units == 0) break;
+        // Too small: whole characters, one at a time, while they fit.
+        size_t bytes = 0;
+        for (size_t i = 0; i < length;) {
+            size_t units = CharUnits(text, length, i);
+            char one[16];
+            int k = WideCharToMultiByte(CP_ACP, 0, W(text + i), static_cast<int>(units), one, sizeof one,
+                                        nullptr, nullptr);
+            if (k <= 0 || bytes + static_cast<size_t>(k) > outSize - 1) break;
+            memcpy(out + bytes, one, static_cast<size_t>(k));
+            bytes += static_cast<size_t>(k);
+            i += units;
         }
-        out[n > 0 ? n : 0] = '\0';
-        return -1;
+        out[bytes] = '\0';
+        return kConvertTooSmall;
     }
     int ToWide(const char* text, size_t length, FaxWChar* out, size_t outUnits) override {
-        if (outUnits == 0) return -1;
-        if (length == 0) {
-            out[0] = 0;
-            return 0;
+        if (outUnits == 0) return kConvertTooSmall;
+        out[0] = 0;
+        if (length == 0) return 0;
+        wchar_t* to = reinterpret_cast<wchar_t*>(out);
+        const int room = static_cast<int>(outUnits - 1);
+        if (room == 0) return kConvertTooSmall;  // a size of 0 would ask for the size instead
+        int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text, static_cast<int>(length), to, room);
+        bool replaced = false;
+        if (n == 0 && GetLastError() == ERROR_NO_UNICODE_TRANSLATION) {
+            replaced = true;
+            n = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), to, room);
         }
-        int n = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length),
-                                    reinterpret_cast<wchar_t*>(out), static_cast<int>(outUnits - 1));
         if (n > 0) {
             out[n] = 0;
-            return n;
+            return replaced ? kConvertReplaced : n;
         }
-        out[0] = 0;
-        return -1;
+        // Too small: whole characters, one at a time, while they fit.
+        size_t units = 0;
+        for (size_t i = 0; i < length;) {
+            size_t bytes = IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < length && text[i + 1] ? 2 : 1;
+            wchar_t one[4];
+            int k = MultiByteToWideChar(CP_ACP, 0, text + i, static_cast<int>(bytes), one, 4);
+            if (k <= 0 || units + static_cast<size_t>(k) > outUnits - 1) break;
+            memcpy(to + units, one, static_cast<size_t>(k) * sizeof(wchar_t));
+            units += static_cast<size_t>(k);
+            i += bytes;
+        }
+        out[units] = 0;
+        return kConvertTooSmall;
     }
 };
 

@@ -1,0 +1,23 @@
+// The native conversion against the system's code page 950 (the same
+// check runs on the module's conversion under Windows).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/sysio.h"
+#include "support/codepage_check.h"
+#include "support/codepage_expected.h"
+
+namespace {
+
+TEST(CodePage, EveryCodeAsTheSystemConvertsIt) {
+    std::string differences = CompareCodePage(SystemIO(), kSystemCodePage950);
+    EXPECT_TRUE(differences.empty()) << differences;
+}
+
+TEST(CodePage, WholeTexts) {
+    std::string wrong = CheckCodePageCases(SystemIO());
+    EXPECT_TRUE(wrong.empty()) << wrong;
+}
+
+}  // namespace
