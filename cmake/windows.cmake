@@ -35,7 +35,8 @@ foreach(dir ${TOOL_DIRS})
     get_filename_component(tool ${dir} NAME)
     file(GLOB tool_sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/win/*.cpp)
     if(tool STREQUAL "faxsim")
-      list(APPEND tool_sources ${CMAKE_SOURCE_DIR}/tests/support/win/test_printer.cpp)
+      list(APPEND tool_sources ${CMAKE_SOURCE_DIR}/tests/support/win/test_printer.cpp
+           ${CMAKE_SOURCE_DIR}/tests/support/win/dialog_driver.cpp)
     endif()
     add_executable(${tool} ${tool_sources})
     target_include_directories(${tool} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -51,7 +52,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   target_compile_options(gtest_win PRIVATE -w)
 
   file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp
-       ${CMAKE_SOURCE_DIR}/tests/support/win/*.cpp)
+       ${CMAKE_SOURCE_DIR}/tests/both/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/win/*.cpp)
   add_executable(win_tests ${WIN_TEST_SOURCES} $<TARGET_OBJECTS:faxres>)
   target_include_directories(win_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(win_tests PRIVATE -Wl,--whole-archive faxcore -Wl,--no-whole-archive gtest_win ${FAX_STATIC_LINK})

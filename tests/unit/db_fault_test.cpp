@@ -128,7 +128,7 @@ TEST(StoreFaults, EveryOperationFailsOrDiesInTurn) {
     }
 }
 
-// The copy back of the specified rewrite, where the one-step replace is
+// The copy back of a rewrite through the temporary file, where the one-step replace is
 // refused: the phonebook takes the new content or keeps its old one, and a
 // failed copy puts the temporary file in its place.
 class NoReplaceIO : public FaultIO {

@@ -82,7 +82,10 @@ TEST_F(StoreTest, CheckResults) {
     }
     EXPECT_EQ(kDBCannotOpen, CheckDBFile(U16(dir.File("MISSING.OFD")).c_str()));
     TestBook missing = MakeBook(dir.File("MISSING.OFD"));
+    std::swap(book, missing);  // Put writes through the fixture's phonebook
     EXPECT_EQ(kDBCannotOpen, Put("a", "1", kDBModeNew));
+    std::swap(book, missing);
+    EXPECT_FALSE(FileExists(dir.File("MISSING.OFD")));
     EXPECT_EQ(kDBCannotOpen, DeleteDBEntry(missing.path.c_str(), missing.temp.c_str(), u"a <1>", kDBIndividual));
 }
 

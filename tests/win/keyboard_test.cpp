@@ -10,35 +10,9 @@
 
 #include "job_fixture.h"
 #include "phonebook_fixture.h"
+#include "support/win/keyboard_checks.h"
 
 namespace {
-
-// The controls Tab visits from the first one, in order.
-std::vector<int> TabOrder(HWND dlg) {
-    std::vector<int> order;
-    HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
-    for (HWND w = first; w; ) {
-        order.push_back(GetDlgCtrlID(w));
-        w = GetNextDlgTabItem(dlg, w, FALSE);
-        if (w == first) break;
-    }
-    return order;
-}
-
-// Mnemonic letter -> control ids of the visible controls that carry it.
-std::map<wchar_t, std::vector<int>> Mnemonics(HWND dlg) {
-    std::map<wchar_t, std::vector<int>> found;
-    for (HWND w = GetWindow(dlg, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        wchar_t cls[32];
-        GetClassNameW(w, cls, 32);
-        if (_wcsicmp(cls, L"Edit") == 0 || _wcsicmp(cls, L"ListBox") == 0 || !IsWindowVisible(w)) continue;
-        wchar_t text[128] = L"";
-        GetWindowTextW(w, text, 128);
-        for (const wchar_t* p = text; (p = wcschr(p, L'&')) && p[1]; p += 2)
-            if (p[1] != L'&') found[static_cast<wchar_t>(towupper(p[1]))].push_back(GetDlgCtrlID(w));
-    }
-    return found;
-}
 
 TEST(Keyboard, RecipientDialogTabOrderMnemonicsEnterEscape) {
     TestJob job(kFaxFlagOfferCover, true);
@@ -81,8 +55,9 @@ TEST(Keyboard, ConfirmDialogTabOrderAndMnemonics) {
                   TabOrder(dlg));
         PostMnemonic(dlg, L'e');  // 時間指定送信(&E)
         EXPECT_TRUE(IsChecked(dlg, IDC_CONFIRM_DELAYED));
-        EXPECT_EQ((std::vector<int>{IDC_CONFIRM_LIST, IDC_CONFIRM_DELAYED, IDC_CONFIRM_HOUR, IDC_CONFIRM_SEPARATOR,
-                                    IDC_CONFIRM_MINUTE, IDC_CONFIRM_SEND, IDC_CONFIRM_ABORT, IDC_CONFIRM_HELP}),
+        // The separator is a tab stop that passes the focus on to the minutes.
+        EXPECT_EQ((std::vector<int>{IDC_CONFIRM_LIST, IDC_CONFIRM_DELAYED, IDC_CONFIRM_HOUR, IDC_CONFIRM_MINUTE,
+                                    IDC_CONFIRM_SEND, IDC_CONFIRM_ABORT, IDC_CONFIRM_HELP}),
                   TabOrder(dlg));
         for (auto& m : Mnemonics(dlg)) EXPECT_EQ(1u, m.second.size()) << char(m.first);
         PostMnemonic(dlg, L't');  // 時間(&T) goes to the hours

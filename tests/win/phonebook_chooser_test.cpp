@@ -207,17 +207,30 @@ TEST(PhonebookChooser, TypedRecipientsAreSavedInThePhonebook) {
 }
 
 TEST(PhonebookChooser, WithoutAUsablePhonebook) {
+    // A phonebook folder on a drive that is not there: no phonebook, quietly.
+    {
+        PhonebookFolder pb;
+        PhonebookJob job(pb);
+        wcscpy(job.ctx->phonebookFolder, L"Q:\\nowhere\\fax");
+        DialogDriver d;
+        d.OnNextDialog([&](HWND dlg) {
+            EXPECT_EQ(L"--無--", GetText(dlg, IDC_RECIPIENT_PHONEBOOK_PATH));
+            AddRecipient(dlg, L"A", L"1");
+            EXPECT_FALSE(IsEnabled(dlg, IDC_RECIPIENT_TO_PHONEBOOK));
+            Click(dlg, IDCANCEL);
+        });
+        job.RunRecipients();
+        EXPECT_TRUE(d.boxes.empty());
+        EXPECT_EQ(1u, job.ctx->noPhonebook);
+        EXPECT_EQ(L"<none>", pb.Remembered());
+    }
+    // The default phonebook held open by another program: the message.
     PhonebookFolder pb;
     PhonebookFolder::Write(pb.DefaultBook(), kPhonebookHeader);
     HANDLE held = CreateFileW(pb.DefaultBook().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     PhonebookJob job(pb);
     DialogDriver d;
-    d.OnNextDialog([&](HWND dlg) {
-        EXPECT_EQ(L"--無--", GetText(dlg, IDC_RECIPIENT_PHONEBOOK_PATH));
-        AddRecipient(dlg, L"A", L"1");
-        EXPECT_FALSE(IsEnabled(dlg, IDC_RECIPIENT_TO_PHONEBOOK));
-        Click(dlg, IDCANCEL);
-    });
+    d.OnNextDialog([&](HWND dlg) { Click(dlg, IDCANCEL); });
     job.RunRecipients();
     CloseHandle(held);
     ASSERT_EQ(1u, d.boxes.size());

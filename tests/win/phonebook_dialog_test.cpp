@@ -118,14 +118,13 @@ TEST(Phonebook, TheRememberedPhonebookOrElseTheDefaultOne) {
         pb.Remember(remembered);
         DialogDriver d;
         for (int a : c.answers) d.AnswerNextMessageBox(a);
-        // The dialog is activated when the question closes, before the
-        // file dialog opens.
+        // The file dialog of the conversion opens while the dialog starts.
         ViewState view;
-        d.OnNextDialog(WhenShown([&](HWND dlg) {
+        if (!c.convertTo.empty()) d.OnNextDialog([&](HWND fd) { AnswerFileDialog(fd, pb.File(c.convertTo)); });
+        d.OnNextDialog([&](HWND dlg) {
             view = ReadView(dlg);
             Click(dlg, IDOK);
-        }));
-        if (!c.convertTo.empty()) d.OnNextDialog([&](HWND fd) { AnswerFileDialog(fd, pb.File(c.convertTo)); });
+        });
         std::wstring buffer = pb.subkey;
         EXPECT_EQ(1, uiPhonebook(nullptr, &buffer[0]));
         EXPECT_EQ(0, d.timeouts);
@@ -157,7 +156,7 @@ TEST(Phonebook, TheRememberedPhonebookOrElseTheDefaultOne) {
         }
         if (!c.convertTo.empty()) {
             ASSERT_EQ(2u, d.dialogs.size());
-            EXPECT_EQ(L"轉換存為", d.dialogs[1].caption);
+            EXPECT_EQ(L"轉換存為", d.dialogs[0].caption);
             EXPECT_EQ(0, PhonebookFolder::Read(current).compare(0, 35, kPhonebookHeader));
         }
     }

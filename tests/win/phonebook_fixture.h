@@ -6,8 +6,6 @@
 
 #include <windows.h>
 
-#include <functional>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,29 +113,6 @@ public:
 inline void AnswerFileDialog(HWND dialog, const std::wstring& name) {
     SetDlgItemTextW(dialog, 0x47C /* cmb13 */, name.c_str());
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-}
-
-// An action that waits until its dialog is up: a dialog that asks
-// something while it starts is activated before it is shown.
-inline std::function<void(HWND)> WhenShown(std::function<void(HWND)> act) {
-    struct Waiting {
-        static std::map<HWND, std::function<void(HWND)>>& Actions() {
-            static std::map<HWND, std::function<void(HWND)>> actions;
-            return actions;
-        }
-        static void CALLBACK Retry(HWND w, UINT, UINT_PTR id, DWORD) {
-            if (!IsWindowVisible(w) || !IsWindowEnabled(w)) return;
-            KillTimer(w, id);
-            std::function<void(HWND)> f = std::move(Actions()[w]);
-            Actions().erase(w);
-            if (f) f(w);
-        }
-    };
-    return [act](HWND w) {
-        if (IsWindowVisible(w) && IsWindowEnabled(w)) return act(w);
-        Waiting::Actions()[w] = act;
-        SetTimer(w, 0xFB01, 10, Waiting::Retry);
-    };
 }
 
 inline std::wstring PhonebookTitle(const std::wstring& path) { return L"傳真電話簿 - " + path; }

@@ -1,6 +1,6 @@
-// Dialog procedures whose dialogs are not in this build yet. Their
-// templates are absent too, so an entry point that would open one gets -1
-// from DialogBoxParamW and ends as if the user had cancelled.
+// Exported dialog procedures whose dialogs the module does not carry: their
+// templates are absent, so an entry point that would open one gets -1 from
+// DialogBoxParamW and ends as if the user had cancelled.
 #include "faxui.h"
 #include "module.h"
 
