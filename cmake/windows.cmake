@@ -65,3 +65,12 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/planted)
   target_link_libraries(planted_ieframe PRIVATE ${FAX_STATIC_LINK})
 endif()
+
+# Benchmarks of the dialogs, run under Wine by scripts/bench.
+file(GLOB WIN_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/win/*.cpp)
+foreach(src ${WIN_BENCH_SOURCES})
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(bench_${name} ${src} $<TARGET_OBJECTS:faxres>)
+  target_link_libraries(bench_${name} PRIVATE -Wl,--whole-archive faxcore -Wl,--no-whole-archive ${FAX_STATIC_LINK})
+  target_link_options(bench_${name} PRIVATE -municode)
+endforeach()

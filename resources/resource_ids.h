@@ -105,6 +105,23 @@
 #define IDC_COMM_FCODE_PASSWORD 423
 #define IDC_COMM_HELP 424
 // ---- 106 / 600 phonebook -------------------------------------------------
+#define IDC_PHONEBOOK_ACCOUNTS 601
+#define IDC_PHONEBOOK_NEW 602
+#define IDC_PHONEBOOK_PROPERTIES 603
+#define IDC_PHONEBOOK_CHOSEN_LABEL 604
+#define IDC_PHONEBOOK_CHOSEN 605
+#define IDC_PHONEBOOK_FIND 606
+#define IDC_PHONEBOOK_HELP 607
+#define IDC_PHONEBOOK_ADD_CHOSEN 608
+#define IDC_PHONEBOOK_DELETE 609
+#define IDC_PHONEBOOK_NEW_FILE 1012
+#define IDC_PHONEBOOK_OPEN_FILE 1013
+#define IDC_PHONEBOOK_SAVE_AS 1014
+#define IDC_PHONEBOOK_IMPORT 1018
+#define IDC_PHONEBOOK_IMPORT_DONE 1022
+#define IDC_PHONEBOOK_SCRATCH_LIST 1023
+#define IDC_PHONEBOOK_REMOVE_CHOSEN 1024
+#define IDC_PHONEBOOK_IMPORT_DONE_FULL 1028
 // ---- 107 group / 700 group view ------------------------------------------
 // 700 has 601, 603 and 606 as well, and an invisible 701 that marks it as
 // a group dialog.

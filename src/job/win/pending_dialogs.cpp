@@ -7,4 +7,3 @@
 #define PENDING_DIALOG(name) \
     extern "C" INT_PTR CALLBACK name(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-PENDING_DIALOG(PhonebookDlgProc)
