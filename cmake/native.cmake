@@ -13,7 +13,7 @@ target_include_directories(faxcore PUBLIC ${FAX_INCLUDES})
 enable_testing()
 find_package(GTest REQUIRED)
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp
-     ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+     ${CMAKE_SOURCE_DIR}/tests/both/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 if(UNIT_TEST_SOURCES)
   add_executable(unit_tests ${UNIT_TEST_SOURCES})
   target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -52,4 +52,9 @@ if(benchmark_FOUND AND NOT FAX_SANITIZE)
     add_executable(bench_${name} ${src})
     target_link_libraries(bench_${name} PRIVATE faxcore benchmark::benchmark)
   endforeach()
+endif()
+
+# The unit tests run the phonebook tool as a program, too.
+if(TARGET unit_tests AND TARGET phonebook)
+  add_dependencies(unit_tests phonebook)
 endif()

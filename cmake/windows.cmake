@@ -35,7 +35,8 @@ foreach(dir ${TOOL_DIRS})
     get_filename_component(tool ${dir} NAME)
     file(GLOB tool_sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/win/*.cpp)
     if(tool STREQUAL "faxsim")
-      list(APPEND tool_sources ${CMAKE_SOURCE_DIR}/tests/support/win/test_printer.cpp)
+      list(APPEND tool_sources ${CMAKE_SOURCE_DIR}/tests/support/win/test_printer.cpp
+           ${CMAKE_SOURCE_DIR}/tests/support/win/dialog_driver.cpp)
     endif()
     add_executable(${tool} ${tool_sources})
     target_include_directories(${tool} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -57,7 +58,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   target_compile_options(gtest_win PRIVATE -w)
 
   file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp
-       ${CMAKE_SOURCE_DIR}/tests/support/win/*.cpp)
+       ${CMAKE_SOURCE_DIR}/tests/both/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/win/*.cpp)
   # The import program's dialog runs in the tests as well.
   list(APPEND WIN_TEST_SOURCES ${CMAKE_SOURCE_DIR}/tools/import/win/import_dialog.cpp
        ${CMAKE_SOURCE_DIR}/tools/import/win/import.rc)
@@ -65,7 +66,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   target_include_directories(win_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   target_link_libraries(win_tests PRIVATE -Wl,--whole-archive faxcore -Wl,--no-whole-archive gtest_win ${FAX_STATIC_LINK})
   target_link_options(win_tests PRIVATE -municode)
-  add_dependencies(win_tests faxui faxsim import planted_ieframe)
+  add_dependencies(win_tests faxui faxsim phonebook import planted_ieframe)
 
   # A stand-in for a system DLL that a test plants beside win_tests.exe.
   add_library(planted_ieframe SHARED ${CMAKE_SOURCE_DIR}/tests/support/win/planted/ieframe.cpp)
@@ -73,3 +74,12 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/planted)
   target_link_libraries(planted_ieframe PRIVATE ${FAX_STATIC_LINK})
 endif()
+
+# Benchmarks of the dialogs, run under Wine by scripts/bench.
+file(GLOB WIN_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/win/*.cpp)
+foreach(src ${WIN_BENCH_SOURCES})
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(bench_${name} ${src} $<TARGET_OBJECTS:faxres>)
+  target_link_libraries(bench_${name} PRIVATE -Wl,--whole-archive faxcore -Wl,--no-whole-archive ${FAX_STATIC_LINK})
+  target_link_options(bench_${name} PRIVATE -municode)
+endforeach()

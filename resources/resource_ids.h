@@ -68,6 +68,17 @@
 #define IDC_COVER_SETTINGS 1092
 #define IDC_COVER_GROUP 1093
 // ---- 103 account / 105 new account ---------------------------------------
+#define IDC_ACCOUNT_NAME 301
+#define IDC_ACCOUNT_COMPANY 303
+#define IDC_ACCOUNT_FAX 305
+#define IDC_ACCOUNT_TELEPHONE 307
+#define IDC_ACCOUNT_EMAIL 309
+#define IDC_ACCOUNT_MEMO 311
+#define IDC_ACCOUNT_HELP 312
+#define IDC_ACCOUNT_FAX_VIEW 313
+#define IDC_ACCOUNT_COMM 1005
+#define IDC_NEW_INDIVIDUAL 500
+#define IDC_NEW_GROUP 501
 // ---- 104 transmission settings -------------------------------------------
 #define IDC_COMM_MODE_LABEL 401
 #define IDC_COMM_MODE 402
@@ -94,7 +105,35 @@
 #define IDC_COMM_FCODE_PASSWORD 423
 #define IDC_COMM_HELP 424
 // ---- 106 / 600 phonebook -------------------------------------------------
+#define IDC_PHONEBOOK_ACCOUNTS 601
+#define IDC_PHONEBOOK_NEW 602
+#define IDC_PHONEBOOK_PROPERTIES 603
+#define IDC_PHONEBOOK_CHOSEN_LABEL 604
+#define IDC_PHONEBOOK_CHOSEN 605
+#define IDC_PHONEBOOK_FIND 606
+#define IDC_PHONEBOOK_HELP 607
+#define IDC_PHONEBOOK_ADD_CHOSEN 608
+#define IDC_PHONEBOOK_DELETE 609
+#define IDC_PHONEBOOK_NEW_FILE 1012
+#define IDC_PHONEBOOK_OPEN_FILE 1013
+#define IDC_PHONEBOOK_SAVE_AS 1014
+#define IDC_PHONEBOOK_IMPORT 1018
+#define IDC_PHONEBOOK_IMPORT_DONE 1022
+#define IDC_PHONEBOOK_SCRATCH_LIST 1023
+#define IDC_PHONEBOOK_REMOVE_CHOSEN 1024
+#define IDC_PHONEBOOK_IMPORT_DONE_FULL 1028
 // ---- 107 group / 700 group view ------------------------------------------
+// 700 has 601, 603 and 606 as well, and an invisible 701 that marks it as
+// a group dialog.
+#define IDC_GROUP_ACCOUNTS 601
+#define IDC_GROUP_PROPERTIES 603
+#define IDC_GROUP_MEMBERS_LABEL 604
+#define IDC_GROUP_MEMBERS 605
+#define IDC_GROUP_TYPE_AHEAD 606
+#define IDC_GROUP_ADD 608
+#define IDC_GROUP_NAME 701
+#define IDC_GROUP_HELP 702
+#define IDC_GROUP_DELETE 1024
 // ---- 108 job confirmation ------------------------------------------------
 #define IDC_CONFIRM_LIST 800
 #define IDC_CONFIRM_SEND 801

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "phonebook_store/db_reader.h"
 #include "phonebook_store/db_store.h"
 #include "platform/sysio.h"
 
@@ -45,6 +46,52 @@ private:
         }
         return end;
     }
+    static bool IsFrame(unsigned char c) { return c >= kIndividualStart && c <= kRecordEnd; }
+    // Leaves the frame bytes 0x01-0x04 out of [from, to) (all but keep, the
+    // separator), as the codec leaves them out of every text: a lead byte
+    // followed by one is no character and goes with it. Moves the rest
+    // together and returns its new end.
+    static size_t DropFrameBytes(unsigned char* buf, size_t from, size_t to, int keep) {
+        size_t out = from;
+        for (size_t i = from; i < to;) {
+            unsigned char c = buf[i];
+            if (c == keep) {
+                buf[out++] = buf[i++];
+            } else if (IsFrame(c)) {
+                ++i;
+            } else if (IsLeadByte(c) && i + 1 < to && buf[i + 1] != keep) {
+                if (!IsFrame(buf[i + 1])) {
+                    buf[out++] = c;
+                    buf[out++] = buf[i + 1];
+                }
+                i += 2;
+            } else {
+                buf[out++] = buf[i++];
+            }
+        }
+        return out;
+    }
+    // The bytes of a text that the dialogs would store in a field of cap
+    // bytes: whole characters only.
+    static size_t Fit(const unsigned char* text, size_t length, size_t cap) {
+        size_t n = 0;
+        while (n < length) {
+            size_t w = IsLeadByte(text[n]) && n + 1 < length ? 2 : 1;
+            if (n + w > cap) break;
+            n += w;
+        }
+        return n;
+    }
+    // Cuts the field [at, at + length) to fit kNameBytes, moving the rest
+    // of [at, *used) along. Returns the field's new length.
+    static size_t CutField(unsigned char* buf, size_t at, size_t length, size_t* used) {
+        size_t keep = Fit(buf + at, length, kNameBytes);
+        if (keep < length) {
+            memmove(buf + at + keep, buf + at + length, *used - (at + length));
+            *used -= length - keep;
+        }
+        return keep;
+    }
     static bool IsBreak(unsigned char c) { return c == '\r' || c == '\n'; }
     // Skips one byte, and a second one when it is CR or LF.
     static size_t SkipBreak(const unsigned char* buf, size_t at, size_t end) {
@@ -56,15 +103,18 @@ private:
     SysIO& io_;
     SysFile* out_;
     unsigned char nameEnd_, separator_;
-    std::set<WideString> seen_;
+    std::set<std::string> seen_;
 };
 
 bool OldFormatConverter::Block(unsigned char* buf, size_t start, size_t end) {
     buf[start] = kGroupStart;
     size_t nameEnd = ScanName(buf, start + 1, end, nameEnd_);
     if (nameEnd >= end) return true;  // no group name end: not a block
-    buf[nameEnd] = kFieldEnd;
-    size_t groupAt = nameEnd + 1;  // where the group's members are built
+    // The group name without frame bytes, cut as the group dialog stores it.
+    size_t nameStop = DropFrameBytes(buf, start + 1, nameEnd, -1);
+    nameStop = start + 1 + Fit(buf + start + 1, nameStop - start - 1, kNameBytes);
+    buf[nameStop] = kFieldEnd;
+    size_t groupAt = nameStop + 1;  // where the group's members are built
 
     size_t at = SkipBreak(buf, nameEnd + 1, end);  // the byte after E, and CR/LF
     long count = 0;
@@ -78,35 +128,42 @@ bool OldFormatConverter::Block(unsigned char* buf, size_t start, size_t end) {
         const size_t lineStart = at;
         size_t lineEnd = lineStart;
         while (lineEnd < end && !IsBreak(buf[lineEnd])) ++lineEnd;
-        size_t nameStop = ScanName(buf, lineStart, lineEnd, separator_);
-        size_t faxStop = nameStop < lineEnd ? nameStop + 1 : lineEnd;
-        while (faxStop < lineEnd && buf[faxStop] != separator_) ++faxStop;
-        if (nameStop >= lineEnd || faxStop >= lineEnd) {  // no name and fax number: skipped
+        size_t used = DropFrameBytes(buf, lineStart, lineEnd, separator_);
+        size_t nameAt = ScanName(buf, lineStart, used, separator_);
+        size_t faxStop = nameAt < used ? nameAt + 1 : used;
+        while (faxStop < used && buf[faxStop] != separator_) ++faxStop;
+        if (nameAt >= used || faxStop >= used) {  // no name and fax number: skipped
             at = SkipBreak(buf, lineEnd, end);
             continue;
         }
-        for (size_t k = nameStop; k < lineEnd; ++k)
+        // Name and fax number as the account dialog would store them, so
+        // that the record and its key agree.
+        const size_t nameLength = CutField(buf, lineStart, nameAt - lineStart, &used);
+        const size_t faxAt = lineStart + nameLength + 1;
+        const size_t faxLength = CutField(buf, faxAt, faxStop - (nameAt + 1), &used);
+        for (size_t k = lineStart + nameLength; k < used; ++k)
             if (buf[k] == separator_) buf[k] = kFieldEnd;
 
-        // The member's key, as the dialogs would show it.
-        const size_t nameLength = nameStop - lineStart;
-        const size_t faxLength = faxStop - nameStop - 1;
-        FaxWChar name[31], fax[31];
-        io_.ToWide(reinterpret_cast<char*>(buf + lineStart), nameLength, name, 31);
-        io_.ToWide(reinterpret_cast<char*>(buf + nameStop + 1), faxLength, fax, 31);
-        WideString key = WideString(name) + static_cast<FaxWChar>(' ') + static_cast<FaxWChar>('<') +
-                         WideString(fax) + static_cast<FaxWChar>('>');
-        for (FaxWChar& c : key) c = FoldKeyUnit(c);  // the set ignores letter case
+        // Members are the same account when name and fax number match as
+        // the store matches them: bytes, ASCII letters in either case.
+        std::string key(reinterpret_cast<char*>(buf + lineStart), nameLength);
+        key += '\0';
+        key.append(reinterpret_cast<char*>(buf + faxAt), faxLength);
+        for (size_t k = 0; k < key.size(); ++k) {
+            unsigned char c = static_cast<unsigned char>(key[k]);
+            if (IsLeadByte(c)) ++k;
+            else if (c >= 'a' && c <= 'z') key[k] = static_cast<char>(c - 'a' + 'A');
+        }
         if (seen_.insert(key).second) {
             // One individual record: 0x01, the line, 0x04.
             static const unsigned char kStart = kIndividualStart, kEnd = kRecordEnd;
             bool ok;
-            if (lineStart > groupAt && lineEnd < end) {
+            if (lineStart > groupAt && used < end) {
                 buf[lineStart - 1] = kIndividualStart;
-                buf[lineEnd] = kRecordEnd;
-                ok = Put(buf + lineStart - 1, lineEnd - lineStart + 2);
+                buf[used] = kRecordEnd;
+                ok = Put(buf + lineStart - 1, used - lineStart + 2);
             } else {
-                ok = Put(&kStart, 1) && Put(buf + lineStart, lineEnd - lineStart) && Put(&kEnd, 1);
+                ok = Put(&kStart, 1) && Put(buf + lineStart, used - lineStart) && Put(&kEnd, 1);
             }
             if (!ok) return false;
         }
@@ -143,25 +200,12 @@ int ConvertDBFile(const FaxWChar* oldPath, const FaxWChar* newPath, int checkRes
     for (const char* x = ".TMP"; *x; ++x) temp += static_cast<FaxWChar>(*x);
 
     io.ClearAttributes(oldPath);
-    SysFile* old = io.Open(oldPath, kOpenReadOnly);
-    if (!old) return kDBWriteFailed;
-    int64_t size = io.Size(old);
-    if (size < 0) {
-        io.Close(old);
-        return kDBWriteFailed;
-    }
-    size_t bufferSize = size < kDBBufferSize ? static_cast<size_t>(size) : static_cast<size_t>(kDBBufferSize);
-    std::unique_ptr<unsigned char[]> buf(new (std::nothrow) unsigned char[bufferSize ? bufferSize : 1]());
-    if (!buf) {
-        io.Close(old);
-        return kDBNoMemory;
-    }
+    DBChunkedReader old(io);
+    DBResult opened = old.Open(oldPath, kOpenReadOnly);
+    if (opened != kDBOk) return opened == kDBNoMemory ? kDBNoMemory : kDBWriteFailed;
     io.ClearAttributes(temp.c_str());
     SysFile* out = io.Open(temp.c_str(), kOpenCreate);
-    if (!out) {
-        io.Close(old);
-        return kDBWriteFailed;
-    }
+    if (!out) return kDBWriteFailed;
 
     int result = kDBOk;
     unsigned char header[kHeaderLength];
@@ -169,50 +213,30 @@ int ConvertDBFile(const FaxWChar* oldPath, const FaxWChar* newPath, int checkRes
     header[kMagicLength] = '\n';
     if (io.Write(out, header, kHeaderLength) != kHeaderLength) result = kDBWriteFailed;
 
-    {
+    if (result == kDBOk) {
         OldFormatConverter converter(io, out, e, p);
-        int64_t offset = 0;
-        while (result == kDBOk && offset < size) {
-            size_t want = static_cast<size_t>(size - offset < static_cast<int64_t>(bufferSize) ? size - offset : bufferSize);
-            if (!io.Seek(old, offset)) {
-                result = kDBWriteFailed;
-                break;
-            }
-            int64_t got = io.Read(old, buf.get(), want);
-            if (got <= 0) {
-                result = kDBWriteFailed;
-                break;
-            }
-            const size_t n = static_cast<size_t>(got);
-            const bool last = n < want || offset + got >= size;
-            unsigned char* b = buf.get();
+        DBResult read = old.ReadWith(0, [&](unsigned char* b, size_t n, bool last) -> size_t {
             size_t at = 0;
-            size_t resume = n;
             while (at < n) {
                 unsigned char* first = static_cast<unsigned char*>(memchr(b + at, s, n - at));
                 if (!first) break;
                 size_t start = static_cast<size_t>(first - b);
                 unsigned char* second = static_cast<unsigned char*>(memchr(b + start + 1, s, n - start - 1));
-                if (!second && !last) {
-                    if (start == 0) result = kDBNoMemory;  // a block longer than the buffer
-                    resume = start;
-                    break;
-                }
+                if (!second && !last) return start;  // read again whole; 0: a block longer than the buffer
                 size_t blockEnd = second ? static_cast<size_t>(second - b) : n;
                 if (!converter.Block(b, start, blockEnd)) {
                     result = kDBWriteFailed;
-                    break;
+                    return kDBChunkStop;
                 }
                 at = blockEnd;
             }
-            if (last) break;
-            offset += static_cast<int64_t>(resume);
-        }
+            return n;
+        });
+        if (result == kDBOk && read != kDBOk) result = read == kDBNoMemory ? kDBNoMemory : kDBWriteFailed;
     }
     if (result == kDBOk && !io.Flush(out)) result = kDBWriteFailed;
     io.Close(out);
-    io.Close(old);
-    buf.reset();
+    old.Close();
     if (result != kDBOk) {
         io.Delete(temp.c_str());
         return result;

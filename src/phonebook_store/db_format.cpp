@@ -3,6 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <utility>
+
 #include "platform/sysio.h"
 
 const char kMagicCurrent[] = "KESTRIVANE_OSKA_FAX_DATA_FILE_2000";
@@ -419,4 +421,91 @@ bool SameKeyIgnoringCase(const FaxWChar* a, const FaxWChar* b) {
         if (FoldKeyUnit(*a) != FoldKeyUnit(*b)) return false;
         if (*a == 0) return true;
     }
+}
+
+size_t EncodeDBGroup(const char* name, size_t nameLength, const DBGroupMember* members, size_t count,
+                     unsigned char* out) {
+    size_t n = 0;
+    out[n++] = kGroupStart;
+    n += PutText(out + n, name, nameLength, kNameBytes);
+    out[n++] = kFieldEnd;
+    for (size_t i = 0; i < count; ++i) {
+        n += PutText(out + n, members[i].name, members[i].nameLength, kNameBytes);
+        out[n++] = kFieldEnd;
+        n += PutText(out + n, members[i].fax, members[i].faxLength, kNameBytes);
+        out[n++] = kFieldEnd;
+    }
+    out[n++] = kRecordEnd;
+    return n;
+}
+
+std::string CheckDBRecord(const unsigned char* r, size_t n) {
+    const unsigned char* end = r + n - 1;  // the record end
+    const unsigned char* p = r + 1;
+    std::string problem;
+    typedef std::pair<const unsigned char*, size_t> Field;
+    auto field = [&](size_t width, const char* what) -> Field {
+        const unsigned char* next;
+        const unsigned char* at = p;
+        size_t len = DBFieldLength(p, end, &next);
+        if (next == p + len && problem.empty()) problem = std::string(what) + " 沒有欄位結束字元";
+        else if (width && len > width && problem.empty())
+            problem = std::string(what) + " 超過 " + std::to_string(width) + " 位元組";
+        p = next;
+        return {at, len};
+    };
+    auto digits = [](Field f, bool canBeEmpty) {
+        if (f.second == 0) return canBeEmpty;
+        for (size_t i = 0; i < f.second; ++i)
+            if (f.first[i] < '0' || f.first[i] > '9') return false;
+        return true;
+    };
+    if (r[0] == kGroupStart) {
+        field(kNameBytes, "群組名稱");
+        while (p < end && problem.empty()) {
+            field(kNameBytes, "成員名稱");
+            if (p >= end && problem.empty()) problem = "成員缺少傳真號碼";
+            field(kNameBytes, "成員傳真號碼");
+        }
+        return problem;
+    }
+    field(kNameBytes, "名稱");
+    field(kNameBytes, "傳真號碼");
+    field(59, "公司");
+    field(46, "電話號碼");
+    field(59, "電子郵件");
+    field(254, "備忘錄");
+    if (problem.empty() && p >= end) return problem;  // the six fields of a converted account
+    Field special = field(1, "特殊模式");
+    if (problem.empty() && (special.second != 1 || !strchr("014", special.first[0])))
+        problem = "特殊模式不是 0、1 或 4";
+    Field print = field(1, "中繼印出");
+    if (problem.empty() && (print.second != 1 || !strchr("01", print.first[0]))) problem = "中繼印出不是 0 或 1";
+    Field station = field(2, "中繼局ID");
+    if (problem.empty() && !digits(station, true)) problem = "中繼局ID 不是數字";
+    Field count = field(0, "目的地數");
+    int c = 0;
+    if (problem.empty()) {
+        if (!digits(count, false) || (count.second > 1 && count.first[0] == '0') || count.second > 2)
+            problem = "目的地數不是十進位數字";
+        else
+            for (size_t i = 0; i < count.second; ++i) c = c * 10 + (count.first[i] - '0');
+        if (problem.empty() && c > kMaxRelayDests) problem = "目的地超過 20 個";
+    }
+    for (int i = 0; i < c && problem.empty(); ++i) {
+        Field d = field(3, "目的地ID");
+        if (problem.empty() && d.second != 3) problem = "目的地ID 不是 3 個字元";
+    }
+    Field mode = field(0, "通信模式");
+    if (problem.empty() && !digits(mode, false)) problem = "通信模式不是十進位數字";
+    Field box = field(3, "信箱ID");
+    if (problem.empty() && !digits(box, true)) problem = "信箱ID 不是數字";
+    Field pw = field(6, "信箱密碼");
+    if (problem.empty() && !digits(pw, true)) problem = "信箱密碼不是數字";
+    if (p < end) {
+        field(20, "F代碼");
+        field(20, "F代碼密碼");
+    }
+    if (problem.empty() && p < end) problem = "記錄結束前有多餘的欄位";
+    return problem;
 }

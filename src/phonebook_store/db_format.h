@@ -14,6 +14,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
+
 #include "fax_records.h"
 #include "phonebook_store/account_records.h"
 
@@ -75,6 +77,30 @@ const unsigned char* DecodeDBInfo(const unsigned char* pos, const unsigned char*
 // Texts are cut to their widths and the frame bytes 0x01-0x04 are left out
 // of them, so that no entry can break the file. Returns the length.
 size_t EncodeDBInfo(const RecipientEntry* entry, const AccountDetails* details, unsigned char* out);
+
+// A member of a group record: code-page name and fax number.
+struct DBGroupMember {
+    const char* name;
+    size_t nameLength;
+    const char* fax;
+    size_t faxLength;
+};
+
+// The bytes a group record of count members may take.
+inline size_t DBGroupRecordCap(size_t count) { return kGroupHeaderBytes + kGroupMemberBytes * count; }
+
+// Encodes a group record into out (DBGroupRecordCap(count) bytes): 0x02,
+// the name, 0x03, each member's name and fax number each followed by 0x03,
+// 0x04. Texts are cut to 30 bytes (never inside a character) and the frame
+// bytes are left out of them, as for an individual. Returns the length.
+size_t EncodeDBGroup(const char* name, size_t nameLength, const DBGroupMember* members, size_t count,
+                     unsigned char* out);
+
+// A strict look at one record (type byte to record end, as a scan gives
+// it): what the writers never produce. Empty when the record is sound,
+// else what is wrong (UTF-8). An individual may end after its memo field
+// (as converted from an older file) or after its mailbox password.
+std::string CheckDBRecord(const unsigned char* record, size_t length);
 
 // Splits a key. With fax: the individual form "name <fax>"; without: the
 // group form "[name]". Outputs hold 31 bytes each, terminated. False when

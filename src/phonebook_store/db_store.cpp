@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "phonebook_store/db_reader.h"
 #include "platform/sysio.h"
 
 namespace {
@@ -45,6 +46,14 @@ size_t Units(const FaxWChar* text) {
     return n;
 }
 
+// A temporary path that names the phonebook itself would destroy it.
+bool SamePath(const FaxWChar* a, const FaxWChar* b) {
+    size_t i = 0;
+    for (; a[i] && b[i]; ++i)
+        if (FoldKeyUnit(a[i]) != FoldKeyUnit(b[i])) return false;
+    return a[i] == b[i];
+}
+
 // Read and write operations never work on an older file.
 DBResult CheckForUse(const FaxWChar* path) {
     DBResult check = CheckDBFile(path);
@@ -75,22 +84,20 @@ bool MatchField(const unsigned char* field, size_t length, const char* text, siz
 
 // Streams the phonebook into the temporary file, applying the plan.
 // *cutTail tells whether the file ends inside a record.
-DBResult StreamRewrite(SysIO& io, SysFile* src, int64_t size, SysFile* dst, unsigned char* buf,
-                  const RewritePlan& plan, bool* cutTail) {
+DBResult StreamRewrite(SysIO& io, DBChunkedReader& src, SysFile* dst, const RewritePlan& plan, bool* cutTail) {
     *cutTail = false;
-    int64_t offset = 0;
     bool copyRest = false;
-    while (offset < size) {
-        if (!io.Seek(src, offset)) return kDBCannotOpen;
-        size_t want = static_cast<size_t>(size - offset < kDBBufferSize ? size - offset : kDBBufferSize);
-        int64_t got = io.Read(src, buf, want);
-        if (got <= 0) return kDBCannotOpen;
-        const size_t n = static_cast<size_t>(got);
-        const bool last = static_cast<size_t>(got) < want || offset + got >= size;
+    DBResult failure = kDBOk;
+    DBResult read = src.ReadWith(0, [&](unsigned char* buf, size_t n, bool last) -> size_t {
         const unsigned char* end = buf + n;
         const unsigned char* keep = buf;  // first byte not yet written
         const unsigned char* limit = end;
         const unsigned char* p = buf;
+        auto flush = [&](const unsigned char* upTo) {
+            if (WriteAll(io, dst, keep, static_cast<size_t>(upTo - keep))) return true;
+            failure = kDBWriteFailed;
+            return false;
+        };
         while (!copyRest && p < end) {
             const unsigned char* s = p;
             while (s < end && *s != kIndividualStart && *s != kGroupStart) ++s;
@@ -100,7 +107,7 @@ DBResult StreamRewrite(SysIO& io, SysFile* src, int64_t size, SysFile* dst, unsi
                 if (last) {
                     *cutTail = true;  // copied as it is
                 } else if (s == buf) {
-                    return kDBNoMemory;  // longer than the buffer
+                    return 0;  // longer than the buffer
                 } else {
                     limit = s;
                 }
@@ -116,13 +123,13 @@ DBResult StreamRewrite(SysIO& io, SysFile* src, int64_t size, SysFile* dst, unsi
                 if (!nameMatches || next == s + 1 + nameLength) continue;
                 size_t faxLength = DBFieldLength(next, e, nullptr);
                 if (!MatchField(next, faxLength, plan.fax, plan.faxLength)) continue;
-                if (!WriteAll(io, dst, keep, static_cast<size_t>(s - keep))) return kDBWriteFailed;
+                if (!flush(s)) return kDBChunkStop;
                 keep = e + 1;
                 continue;
             }
             // A group record.
             if ((plan.kind == RewritePlan::kDropGroups || plan.kind == RewritePlan::kDeleteFirstGroup) && nameMatches) {
-                if (!WriteAll(io, dst, keep, static_cast<size_t>(s - keep))) return kDBWriteFailed;
+                if (!flush(s)) return kDBChunkStop;
                 keep = e + 1;
                 if (plan.kind == RewritePlan::kDeleteFirstGroup) copyRest = true;
                 continue;
@@ -139,44 +146,70 @@ DBResult StreamRewrite(SysIO& io, SysFile* src, int64_t size, SysFile* dst, unsi
                 if (after == faxAt + memberFax) break;
                 if (MatchField(m, memberName, plan.name, plan.nameLength) &&
                     MatchField(faxAt, memberFax, plan.fax, plan.faxLength)) {
-                    if (!WriteAll(io, dst, keep, static_cast<size_t>(m - keep))) return kDBWriteFailed;
-                    if (plan.renameMembers &&
-                        !WriteAll(io, dst, plan.newMember, plan.newMemberLength))
-                        return kDBWriteFailed;
+                    if (!flush(m)) return kDBChunkStop;
+                    if (plan.renameMembers && !WriteAll(io, dst, plan.newMember, plan.newMemberLength)) {
+                        failure = kDBWriteFailed;
+                        return kDBChunkStop;
+                    }
                     keep = after;
                 }
                 m = after;
             }
         }
-        if (!WriteAll(io, dst, keep, static_cast<size_t>(limit - keep))) return kDBWriteFailed;
-        offset += limit - buf;
-        if (last) break;
+        if (!flush(limit)) return kDBChunkStop;
+        return static_cast<size_t>(limit - buf);
+    });
+    return failure != kDBOk ? failure : read;
+}
+
+// Copies the complete temporary file into the phonebook through the
+// handle that holds it, where the system cannot replace a file that is
+// open. Room for a longer content is taken first, so that a full disk
+// shows before a byte of the phonebook changes (*touched stays false).
+DBResult CopyIntoHeld(SysIO& io, SysFile* temp, SysFile* book, int64_t oldSize, bool* touched) {
+    *touched = false;
+    int64_t size = io.Size(temp);
+    if (size < 0) return kDBCannotOpen;
+    if (size > oldSize && (!io.Truncate(book, size) || !io.Flush(book))) {
+        io.Truncate(book, oldSize);
+        return kDBWriteFailed;
     }
+    unsigned char buf[4096];
+    if (!io.Seek(temp, 0) || !io.Seek(book, 0)) return kDBCannotOpen;
+    for (int64_t done = 0; done < size;) {
+        size_t want = static_cast<size_t>(size - done < static_cast<int64_t>(sizeof buf) ? size - done : sizeof buf);
+        if (io.Read(temp, buf, want) != static_cast<int64_t>(want)) return kDBCannotOpen;
+        *touched = true;
+        if (!WriteAll(io, book, buf, want)) return kDBWriteFailed;
+        done += static_cast<int64_t>(want);
+    }
+    if (!io.Truncate(book, size) || !io.Flush(book)) return kDBWriteFailed;
     return kDBOk;
 }
 
 // The safe rewrite: the new content goes to the temporary file, which then
-// takes the phonebook's place in one step.
+// takes the phonebook's place in one step. The phonebook stays open, and so
+// closed to every other process, until its replacement is in place: a
+// change of another process is made before or after this one, never lost
+// between them. The temporary file is held as well from before it is cut
+// until it has taken the phonebook's place.
 DBResult RunSafeRewrite(const FaxWChar* path, const FaxWChar* temp, const RewritePlan& plan) {
     SysIO& io = DBStoreIO();
     io.ClearAttributes(path);
     DBResult check = CheckForUse(path);
     if (check != kDBOk) return check;
 
-    OpenFile src(io, io.Open(path, kOpenExisting));
-    if (!src) return kDBCannotOpen;
-    int64_t size = io.Size(src.get());
-    if (size < 0) return kDBCannotOpen;
-    Buffer buf = AllocBuffer(kDBBufferSize);
-    if (!buf) return kDBNoMemory;
+    DBChunkedReader src(io);
+    DBResult opened = src.Open(path, kOpenExisting, true);
+    if (opened != kDBOk) return opened;
 
-    if (!temp || temp[0] == 0) return kDBWriteFailed;
+    if (!temp || temp[0] == 0 || SamePath(temp, path)) return kDBWriteFailed;
     io.ClearAttributes(temp);
     OpenFile dst(io, io.Open(temp, kOpenCreate));
-    if (!dst) return kDBWriteFailed;
+    if (!dst) return kDBWriteFailed;  // also when another process holds it
 
     bool cutTail = false;
-    DBResult result = StreamRewrite(io, src.get(), size, dst.get(), buf.get(), plan, &cutTail);
+    DBResult result = StreamRewrite(io, src, dst.get(), plan, &cutTail);
     if (result == kDBOk && plan.append) {
         // A record cut by the end of the file would swallow the new one.
         static const unsigned char kSeal = kRecordEnd;
@@ -185,24 +218,25 @@ DBResult RunSafeRewrite(const FaxWChar* path, const FaxWChar* temp, const Rewrit
             result = kDBWriteFailed;
     }
     if (result == kDBOk && !io.Flush(dst.get())) result = kDBWriteFailed;
-    dst.Close();
-    src.Close();
-    buf.reset();
     if (result != kDBOk) {
-        io.Delete(temp);
+        dst.Close();
+        io.Delete(temp);  // ours: the phonebook is still held
         return result;
     }
 
-    if (io.Replace(path, temp)) return kDBOk;
-    // Where the file system refuses the one-step replace: copy back, and
-    // when that fails put the temporary file in the phonebook's place.
-    result = CopyDBFileBack(temp, path);
-    if (result == kDBOk) {
+    if (io.ReplaceHeld(src.file(), path, dst.get(), temp)) return kDBOk;
+    // Where the system refuses: copy the new content in through our handle.
+    bool touched = false;
+    result = CopyIntoHeld(io, dst.get(), src.file(), src.size(), &touched);
+    dst.Close();
+    if (result == kDBOk || !touched) {
         io.Delete(temp);
-        return kDBOk;
+        return result;
     }
-    io.Delete(path);
-    io.Move(temp, path);
+    // The phonebook is half written and the temporary file is complete and
+    // ours: put it in the phonebook's place (it stays when that fails).
+    src.Close();
+    if (io.Delete(path)) io.Move(temp, path);
     return result;
 }
 
@@ -308,35 +342,28 @@ DBResult ReadDBInfo(const FaxWChar* path, const FaxWChar* key, RecipientEntry* e
     io.ClearAttributes(path);
     DBResult check = CheckForUse(path);
     if (check != kDBOk) return check;
-    OpenFile file(io, io.Open(path, kOpenExisting));
-    if (!file) return kDBCannotOpen;
-    int64_t size = io.Size(file.get());
-    if (size < 0) return kDBCannotOpen;
-    size_t bufferSize = size < kDBBufferSize ? static_cast<size_t>(size) : kDBBufferSize;
-    Buffer buf = AllocBuffer(bufferSize);
-    if (!buf) return kDBNoMemory;
+    DBChunkedReader reader(io);
+    DBResult opened = reader.Open(path, kOpenExisting);
+    if (opened != kDBOk) return opened;
 
     char name[kNameBytes + 1];
     char fax[kNameBytes + 1];
     if (!SplitAccountKey(key, name, nullptr, fax, nullptr)) return kDBNotFound;
 
-    int64_t offset = 0;
-    while (offset < size) {
-        if (!io.Seek(file.get(), offset)) return kDBCannotOpen;
-        size_t want = static_cast<size_t>(size - offset < static_cast<int64_t>(bufferSize) ? size - offset : bufferSize);
-        int64_t got = io.Read(file.get(), buf.get(), want);
-        if (got <= 0) return kDBCannotOpen;
+    bool found = false;
+    DBResult read = reader.ReadWith(0, [&](unsigned char* buf, size_t n, bool) -> size_t {
         const unsigned char* lastStart;
-        const unsigned char* at = FindDBRecord(buf.get(), static_cast<size_t>(got), name, fax, nullptr, &lastStart);
+        const unsigned char* at = FindDBRecord(buf, n, name, fax, nullptr, &lastStart);
         if (at) {
-            DecodeDBInfo(at, buf.get() + got, entry, details);
-            return kDBOk;
+            DecodeDBInfo(at, buf + n, entry, details);
+            found = true;
+            return kDBChunkStop;
         }
-        if (static_cast<size_t>(got) < want || offset + got >= size) break;
-        if (lastStart == buf.get()) break;  // longer than the buffer
-        offset += lastStart ? lastStart - buf.get() : got;
-    }
-    return kDBNotFound;
+        return lastStart ? static_cast<size_t>(lastStart - buf) : n;
+    });
+    if (found) return kDBOk;
+    // A record longer than the buffer ends the search.
+    return read == kDBCannotOpen ? kDBCannotOpen : kDBNotFound;
 }
 
 DBResult WriteDBInfo(const FaxWChar* path, const FaxWChar* tempPath, const FaxWChar* oldKey,
@@ -397,74 +424,55 @@ DBResult DeleteDBEntry(const FaxWChar* path, const FaxWChar* tempPath, const Fax
 
 DBResult CopyDBFileBack(const FaxWChar* tempPath, const FaxWChar* path) {
     SysIO& io = DBStoreIO();
-    OpenFile src(io, io.Open(tempPath, kOpenExisting));
-    if (!src) return kDBCannotOpen;
-    int64_t size = io.Size(src.get());
-    if (size < 0) return kDBCannotOpen;
-    size_t bufferSize = size < kDBBufferSize ? static_cast<size_t>(size) : kDBBufferSize;
-    Buffer buf = AllocBuffer(bufferSize);
-    if (!buf) return kDBNoMemory;
+    DBChunkedReader src(io);
+    DBResult opened = src.Open(tempPath, kOpenExisting);
+    if (opened != kDBOk) return opened;
     OpenFile dst(io, io.Open(path, kOpenTruncate));
     if (!dst) return kDBCannotOpen;
-    int64_t done = 0;
-    while (done < size) {
-        int64_t got = io.Read(src.get(), buf.get(), bufferSize);
-        if (got <= 0) return kDBCannotOpen;
-        if (!WriteAll(io, dst.get(), buf.get(), static_cast<size_t>(got))) return kDBWriteFailed;
-        done += got;
-    }
+    DBResult failure = kDBOk;
+    DBResult read = src.ReadWith(0, [&](unsigned char* buf, size_t n, bool) -> size_t {
+        if (WriteAll(io, dst.get(), buf, n)) return n;
+        failure = kDBWriteFailed;
+        return kDBChunkStop;
+    });
+    if (failure != kDBOk) return failure;
+    if (read != kDBOk) return read;
     return io.Flush(dst.get()) ? kDBOk : kDBWriteFailed;
 }
 
 DBResult ScanDBFile(const FaxWChar* path, DBScanVisitor visitor, void* user) {
-    SysIO& io = DBStoreIO();
     if (!HasDBExtension(path)) return kDBNotPhonebook;
-    OpenFile file(io, io.Open(path, kOpenExisting));
-    if (!file) return kDBCannotOpen;
-    int64_t size = io.Size(file.get());
-    if (size < 0) return kDBCannotOpen;
-    if (size == 0 || CheckDBFileHandle(file.get()) != kDBOk) return kDBNotPhonebook;
-    size_t bufferSize = size < kDBBufferSize ? static_cast<size_t>(size) : kDBBufferSize;
-    Buffer buf = AllocBuffer(bufferSize);
-    if (!buf) return kDBNoMemory;
+    DBChunkedReader reader(DBStoreIO());
+    DBResult opened = reader.Open(path, kOpenExisting);
+    if (opened != kDBOk) return opened;
+    if (reader.size() == 0 || CheckDBFileHandle(reader.file()) != kDBOk) return kDBNotPhonebook;
 
-    int64_t offset = kMagicLength;
     bool header = true;
-    while (offset < size) {
-        if (!io.Seek(file.get(), offset)) return kDBCannotOpen;
-        size_t want = static_cast<size_t>(size - offset < static_cast<int64_t>(bufferSize) ? size - offset : bufferSize);
-        int64_t got = io.Read(file.get(), buf.get(), want);
-        if (got <= 0) return kDBCannotOpen;
-        const bool last = static_cast<size_t>(got) < want || offset + got >= size;
-        unsigned char* p = buf.get();
-        unsigned char* end = p + got;
+    return reader.ReadWith(kMagicLength, [&](unsigned char* buf, size_t n, bool last) -> size_t {
+        unsigned char* p = buf;
+        unsigned char* end = buf + n;
         if (header) {
             if (*p == '\n') ++p;
             header = false;
         }
-        unsigned char* limit = end;
         while (p < end) {
             unsigned char* s = p;
             while (s < end && *s != kIndividualStart && *s != kGroupStart) ++s;
-            if (s > p && !visitor(user, kDBScanStray, p, static_cast<size_t>(s - p))) return kDBOk;
+            if (s > p && !visitor(user, kDBScanStray, p, static_cast<size_t>(s - p))) return kDBChunkStop;
             if (s == end) break;
             unsigned char* e = static_cast<unsigned char*>(memchr(s + 1, kRecordEnd, static_cast<size_t>(end - s - 1)));
             if (!e) {
                 if (last) {
                     visitor(user, kDBScanCutRecord, s, static_cast<size_t>(end - s));
-                    return kDBOk;
+                    return kDBChunkStop;
                 }
-                if (s == buf.get()) return kDBNoMemory;
-                limit = s;
-                break;
+                return static_cast<size_t>(s - buf);  // read again whole; 0: longer than the buffer
             }
-            if (!visitor(user, kDBScanRecord, s, static_cast<size_t>(e + 1 - s))) return kDBOk;
+            if (!visitor(user, kDBScanRecord, s, static_cast<size_t>(e + 1 - s))) return kDBChunkStop;
             p = e + 1;
         }
-        if (last) break;
-        offset += limit - buf.get();
-    }
-    return kDBOk;
+        return n;
+    });
 }
 
 void VisitDBGroupMembers(const unsigned char* record, size_t length, DBMemberVisitor visitor, void* user) {

@@ -37,6 +37,9 @@ enum DBAccountType {
 };
 
 constexpr int64_t kDBBufferSize = 16384;
+// The longest phonebook path the driver keeps (phonebookPath without its
+// terminator); a longer one is refused, never cut.
+constexpr size_t kPhonebookPathChars = 360;
 
 // 1 when the path ends in ".OFD" (any case) and is longer than that.
 int HasDBExtension(const FaxWChar* path);

@@ -27,7 +27,10 @@ public:
     virtual ~SysIO() = default;
 
     // Files. Paths are UTF-16 and NUL-terminated. Every open is exclusive
-    // (no sharing). Reads and writes return the number of bytes moved, or
+    // (no sharing): an open of a file that another opener holds fails, and
+    // kOpenCreate and kOpenTruncate never cut a file that someone else
+    // holds. An open always gets the file that the path names at that
+    // moment, never one that has just been replaced under it. Reads and writes return the number of bytes moved, or
     // -1 on failure; a short write means the disk is full.
     virtual SysFile* Open(const FaxWChar* path, SysOpenMode mode) = 0;
     virtual void Close(SysFile* file) = 0;
@@ -47,6 +50,13 @@ public:
     // entry; false where the file system refuses (then the target holds its
     // old content and the replacement is still there under its own name).
     virtual bool Replace(const FaxWChar* target, const FaxWChar* replacement) = 0;
+    // The same while the caller holds both files open (and so keeps every
+    // other opener out of them until it closes them). The handles stay
+    // valid for closing. False where an open file cannot be replaced in one
+    // step (Win32, where the exclusive open forbids it): then nothing has
+    // changed.
+    virtual bool ReplaceHeld(SysFile* target, const FaxWChar* targetPath, SysFile* replacement,
+                             const FaxWChar* replacementPath) = 0;
 
     // ANSI code page (950). Both implementations convert exactly as the
     // system's conversion with default flags does, character by character,

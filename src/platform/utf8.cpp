@@ -2,24 +2,49 @@
 
 #include <stdint.h>
 
+namespace {
+
+// The code point of the well-formed sequence at s[i] and its length, or
+// U+FFFD and the length of the malformed part to skip.
+uint32_t DecodeOne(const std::string& s, size_t i, size_t* length, bool* wellFormed) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    *length = 1;
+    *wellFormed = false;
+    size_t need;
+    uint32_t cp, min;
+    if (c < 0x80) {
+        *wellFormed = true;
+        return c;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        need = 1, cp = c & 0x1F, min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        need = 2, cp = c & 0x0F, min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        need = 3, cp = c & 0x07, min = 0x10000;
+    } else {
+        return 0xFFFD;
+    }
+    for (size_t k = 1; k <= need; ++k) {
+        if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+            *length = k;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
+    *length = need + 1;
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return 0xFFFD;
+    *wellFormed = true;
+    return cp;
+}
+
+}  // namespace
+
 std::basic_string<FaxWChar> Utf8ToUtf16(const std::string& s) {
     std::basic_string<FaxWChar> out;
     for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        uint32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 6 && i + 1 < s.size()) {
-            cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
-            len = 2;
-        } else if ((c >> 4) == 14 && i + 2 < s.size()) {
-            cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
-            len = 3;
-        } else if ((c >> 3) == 30 && i + 3 < s.size()) {
-            cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
-            len = 4;
-        }
+        size_t len;
+        bool ok;
+        uint32_t cp = DecodeOne(s, i, &len, &ok);
         i += len;
         if (cp >= 0x10000) {
             cp -= 0x10000;
@@ -30,6 +55,18 @@ std::basic_string<FaxWChar> Utf8ToUtf16(const std::string& s) {
         }
     }
     return out;
+}
+
+size_t Utf8WellFormedLength(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t len;
+        bool ok;
+        DecodeOne(s, i, &len, &ok);
+        if (!ok) break;
+        i += len;
+    }
+    return i;
 }
 
 std::string Utf16ToUtf8(const FaxWChar* w, size_t length) {

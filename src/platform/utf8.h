@@ -6,8 +6,15 @@
 #include <string>
 #include "fax_records.h"
 
-// A malformed sequence becomes U+FFFD; a lone surrogate is written as is.
+// UTF-16 to UTF-8: a lone surrogate is written as is.
 std::string Utf16ToUtf8(const FaxWChar* text, size_t length);
+// UTF-8 to UTF-16: every malformed sequence (a stray or missing
+// continuation byte, an overlong form, a surrogate, beyond U+10FFFF)
+// becomes U+FFFD; callers that must not guess check IsUtf8 first.
 std::basic_string<FaxWChar> Utf8ToUtf16(const std::string& text);
+// The length of the well-formed UTF-8 at the start of the text; IsUtf8:
+// whether that is all of it.
+size_t Utf8WellFormedLength(const std::string& text);
+inline bool IsUtf8(const std::string& text) { return Utf8WellFormedLength(text) == text.size(); }
 
 #endif

@@ -1,10 +1,4 @@
-#include "recipient_text.h"
-
-size_t WideLength(const FaxWChar* text) {
-    size_t n = 0;
-    while (text[n] != 0) ++n;
-    return n;
-}
+#include "recipients/recipient_text.h"
 
 namespace {
 struct Writer {
@@ -32,14 +26,4 @@ void FormatRecipientLine(const FaxWChar* name, const FaxWChar* number, bool spee
     if (speedDial) w.Put(FaxWChar('\''));
     w.Put(FaxWChar('>'));
     out[w.at] = 0;
-}
-
-void TrimBlanks(FaxWChar* text) {
-    size_t start = 0;
-    while (text[start] == ' ') ++start;
-    size_t end = WideLength(text);
-    while (end > start && text[end - 1] == ' ') --end;
-    size_t n = end - start;
-    for (size_t i = 0; i < n; ++i) text[i] = text[start + i];
-    text[n] = 0;
 }

@@ -3,6 +3,7 @@
 #define FAX_RECIPIENT_TEXT_H
 
 #include <stddef.h>
+#include "account_fields/text_rules.h"  // TrimBlanks, WideLength
 #include "fax_records.h"
 
 enum {
@@ -15,8 +16,5 @@ enum {
 // cut to cap - 1 units when it does not fit; cap 0 writes nothing.
 void FormatRecipientLine(const FaxWChar* name, const FaxWChar* number, bool speedDial, FaxWChar* out,
                          size_t cap);
-// Removes leading and trailing blanks (U+0020 only), in place.
-void TrimBlanks(FaxWChar* text);
-size_t WideLength(const FaxWChar* text);
 
 #endif

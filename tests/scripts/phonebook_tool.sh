@@ -55,27 +55,100 @@ run_suite() {  # label, command prefix...
   expect 0 rename 電話簿.OFD "BOB <03>" --name Robert --fax 04
   expect 0 show 電話簿.OFD "[小組]"
   printf '王小明 <02-2345+X>\nRobert <04>\n' | cmp -s - out.txt || fail "$label: group after rename: $(cat out.txt)"
+  expect 0 add 電話簿.OFD --name Formula --fax 9 --company "@SUM(A1)" --memo "=1+2" --email "'-x"
   expect 0 export 電話簿.OFD out.csv
+  head -c 3 out.csv | cmp -s - <(printf '\xef\xbb\xbf') || fail "$label: export without a BOM"
+  grep -q "^Formula,9,'@SUM(A1),,''-x,'=1+2," out.csv || fail "$label: formulas not guarded: $(grep Formula out.csv)"
+  grep -q 1234 out.csv && fail "$label: export wrote a password without being asked"
+  grep -q '^\[小組\],' out.csv || fail "$label: group row not in brackets"
   expect 0 new 複本.OFD
   expect 0 import 複本.OFD out.csv
   expect 0 export 複本.OFD again.csv
   # The same rows (an import stores the individuals before the groups).
   cmp -s <(sort out.csv) <(sort again.csv) || fail "$label: export, import, export differ"
   printf 'name,fax\r\nZed,0077\r\nBad,1 2\r\n' > bad.csv
-  expect 2 import 複本.OFD bad.csv
+  expect 3 import 複本.OFD bad.csv
   grep -q '第 3 行' err.txt || fail "$label: refused row without its line: $(cat err.txt)"
   expect 0 show 複本.OFD "zed <0077>"
   grep -qx 'fax: 0077' out.txt || fail "$label: leading zeros lost"
+  expect 0 show 複本.OFD "formula <9>"
+  grep -qx 'memo: =1+2' out.txt && grep -qx "email: '-x" out.txt || fail "$label: guarded fields not read back: $(cat out.txt)"
+  expect 0 export 電話簿.OFD secret.csv --show-passwords
+  grep -q ',12,1234,' secret.csv || fail "$label: --show-passwords did not export the password"
+  # A row without a fax number is no group; blank rows are skipped, and
+  # every skipped row is named.
+  printf 'Name,FAX,Company,memo\r\nAlice,,ACME,call after 5\r\n,,,\r\nCarol,0088,,\r\n' > rows.csv
+  expect 3 import 複本.OFD rows.csv
+  grep -q '第 2 行: 傳真號碼' err.txt && grep -q '第 3 行' err.txt || fail "$label: skipped rows: $(cat err.txt)"
+  expect 0 list 複本.OFD
+  if grep -qx '\[Alice\]' out.txt || grep -qx '\[\]' out.txt; then fail "$label: a row became a group"; fi
+  grep -qx 'Carol <0088>' out.txt || fail "$label: header names not case-insensitive: $(cat out.txt)"
+  for bad in 'name,fax\nA"b,1\n' 'name,fax\n"A"b,1\n' 'name,fax\n"A,1\n'; do
+    printf "$bad" > quote.csv
+    expect 2 import 複本.OFD quote.csv
+    grep -q '第 2 行' err.txt || fail "$label: malformed quoting not reported: $bad: $(cat err.txt)"
+  done
+  printf '\xef\xbb\xbfname,fax\nMarks,1\n' > bom.csv
+  expect 0 import 複本.OFD bom.csv
+  # Groups: a name is needed, and an existing group is replaced only when asked.
+  expect 2 group 複本.OFD ''
+  grep -q '請輸入一個群組名稱' err.txt || fail "$label: empty group name: $(cat err.txt)"
+  expect 2 group 複本.OFD 小組 "Carol <0088>"
+  expect 0 group 複本.OFD 小組 "Carol <0088>" --replace
+  expect 0 show 複本.OFD "[小組]"
+  [ "$(cat out.txt)" = 'Carol <0088>' ] || fail "$label: group not replaced: $(cat out.txt)"
+  expect 2 show 複本.OFD 小組
+  grep -q '\[小組\]' err.txt || fail "$label: no hint for a group key without brackets: $(cat err.txt)"
+  # A group too large for one record names the member limit.
+  { echo name,fax; for i in $(seq 1 270); do printf 'N%029d,%030d\n' "$i" "$i"; done; } > many.csv
+  expect 0 import 複本.OFD many.csv
+  mapfile -t many < <(for i in $(seq 1 270); do printf 'N%029d <%030d>\n' "$i" "$i"; done)
+  expect 2 group 複本.OFD Big "${many[@]}"
+  grep -q '263 個成員' err.txt || fail "$label: a group too large: $(cat err.txt)"
+  # Keys compare with ASCII letters folded but double-byte characters
+  # whole: 乙 is A4 41 and 兀 is A4 61 in the code page; full-width letters
+  # fold as in the list boxes.
+  expect 0 add 複本.OFD --name 乙 --fax 5
+  expect 0 add 複本.OFD --name 兀 --fax 5
+  expect 0 add 複本.OFD --name Ａ --fax 5
+  expect 2 add 複本.OFD --name ａ --fax 5
+  expect 0 delete 複本.OFD "兀 <5>"
+  expect 0 show 複本.OFD "乙 <5>"
+  # Usage: asked for, on stdout; a mistake, one line on stderr.
+  for h in --help -h help; do
+    expect 0 "$h"
+    grep -q 'name <' out.txt && grep -q '\[' out.txt && grep -q 'members' out.txt && grep -q '^ *3 ' out.txt \
+      || fail "$label: $h: $(head -3 out.txt)"
+  done
+  expect 1 add 複本.OFD --name X
+  [ "$(wc -l < err.txt)" = 1 ] || fail "$label: a usage error printed $(wc -l < err.txt) lines"
+  # Output that cannot be written is a failure.
+  "${pb[@]}" list 複本.OFD >/dev/full 2>/dev/null </dev/null && fail "$label: list to a full disk exits 0"
+  "${pb[@]}" show 複本.OFD "乙 <5>" >/dev/full 2>/dev/null </dev/null && fail "$label: show to a full disk exits 0"
   expect 0 delete 電話簿.OFD "robert <04>"
   expect 2 delete 電話簿.OFD "robert <04>"
   expect 0 check 電話簿.OFD
   printf 'KESTRIVANE_OSKA_FAX_DATA_FILE_0000\r\n{G}\r\n1\r\nA|1|||||\r\n' > old.OFD
   expect 2 list old.OFD
+  grep -q 'convert' err.txt || fail "$label: list of an older file: $(cat err.txt)"
+  expect 2 export old.OFD
+  grep -q 'convert' err.txt || fail "$label: export of an older file: $(cat err.txt)"
+  mkdir folder.OFD
+  expect 2 convert old.OFD folder.OFD --force
+  grep -q '資料夾' err.txt || fail "$label: convert into a folder: $(cat err.txt)"
+  expect 2 convert old.OFD nowhere/new.OFD
+  grep -q '資料夾不存在' err.txt || fail "$label: convert into a missing folder: $(cat err.txt)"
   expect 0 convert old.OFD new.OFD
   expect 0 list new.OFD
   printf 'A <1>\n[G]\n' | cmp -s - out.txt || fail "$label: converted list: $(cat out.txt)"
   printf 'KESTRIVANE_OSKA_FAX_DATA_FILE_2000\n\x01A\x03' > cut.OFD
   expect 2 check cut.OFD
+  printf 'KESTRIVANE_OSKA_FAX_DATA_FILE_2000\n\x02G\x03Bob\x0303\x03Ann\x031\x03\x04\x01bob\x0303\x03\x03\x03\x03\x030\x030\x03\x030\x030\x03\x03\x03\x03\x03\x04' > members.OFD
+  expect 0 check members.OFD
+  grep -q 'Ann <1>' out.txt && ! grep -q 'Bob <03> 沒有' out.txt || fail "$label: check of group members: $(cat out.txt)"
+  printf 'NOT A PHONEBOOK AT ALL' > bad.OFD
+  "${pb[@]}" check bad.OFD >out.txt 2>&1 </dev/null
+  [ "$(grep -c . out.txt)" = 1 ] || fail "$label: check reported the header more than once: $(cat out.txt)"
   expect 2 list missing.OFD
   cd "$root" || return
   suite_dir=$dir

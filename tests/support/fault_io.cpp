@@ -53,3 +53,7 @@ bool FaultIO::Move(const FaxWChar* from, const FaxWChar* to) { return !Fails() &
 bool FaultIO::Replace(const FaxWChar* target, const FaxWChar* replacement) {
     return !Fails() && inner_.Replace(target, replacement);
 }
+bool FaultIO::ReplaceHeld(SysFile* target, const FaxWChar* targetPath, SysFile* replacement,
+                          const FaxWChar* replacementPath) {
+    return !Fails() && inner_.ReplaceHeld(target, targetPath, replacement, replacementPath);
+}

@@ -50,6 +50,8 @@ public:
     bool Delete(const FaxWChar* path) override;
     bool Move(const FaxWChar* from, const FaxWChar* to) override;
     bool Replace(const FaxWChar* target, const FaxWChar* replacement) override;
+    bool ReplaceHeld(SysFile* target, const FaxWChar* targetPath, SysFile* replacement,
+                     const FaxWChar* replacementPath) override;
     int ToAnsi(const FaxWChar* text, size_t length, char* out, size_t outSize) override {
         return inner_.ToAnsi(text, length, out, outSize);
     }

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "phonebook_store/account_rules.h"
+#include "account_fields/text_rules.h"
+#include "platform/sysio.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEST(AccountRules, TextFieldsByTheirByteBudget) {
         {"\xe0\xb8\x81", 59, kFieldPlain, kAccountNotInCodePage},  // Thai: no Big5 form
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.result, CheckTextField(U(c.text).c_str(), c.budget, c.kind)) << c.text;
+        EXPECT_EQ(c.result, CheckTextField(SystemIO(), U(c.text).c_str(), c.budget, c.kind)) << c.text;
 }
 
 TEST(AccountRules, DialTextIsUpperCasedOrRefused) {
@@ -62,6 +63,29 @@ TEST(Utf8, RoundTripAndMalformedInput) {
     }
     EXPECT_EQ(2u, Utf8ToUtf16("\xF0\x9F\x98\x80").size());  // a surrogate pair
     EXPECT_EQ(U("\xEF\xBF\xBD" "a"), Utf8ToUtf16("\xFF" "a"));
+}
+
+TEST(Utf8, MalformedInputIsNeverTakenForACharacter) {
+    struct Case {
+        const char* text;
+        bool wellFormed;
+        size_t prefix;  // well-formed bytes at the start
+    } cases[] = {
+        {"王小明 A", true, 11},
+        {"\xF0\x9F\x98\x80", true, 4},
+        {"\xe4x@", false, 0},           // a lead byte without its continuation
+        {"x\xe9" "ab", false, 1},
+        {"\xC0\xAF", false, 0},        // overlong '/'
+        {"\xED\xA0\x80", false, 0},    // a surrogate
+        {"\xF4\x90\x80\x80", false, 0},  // beyond U+10FFFF
+        {"a\x80", false, 1},            // a stray continuation byte
+        {"\xE4\xB8", false, 0},         // cut at the end
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.wellFormed, IsUtf8(c.text)) << c.text;
+        EXPECT_EQ(c.prefix, Utf8WellFormedLength(c.text)) << c.text;
+    }
+    EXPECT_EQ(U("\xEF\xBF\xBD" "x@"), Utf8ToUtf16("\xe4x@"));
 }
 
 }  // namespace

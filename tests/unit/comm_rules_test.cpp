@@ -33,11 +33,12 @@ TEST(CommRules, MailboxIdRange) {
         Put(e.mailboxId, c.id);
         EXPECT_EQ(c.ok, IsValidMailboxId(e.mailboxId)) << c.id;
     }
-    // A field without its terminator (a damaged exchange file) is not read past its end.
+    // A field without its terminator (a damaged exchange file) is taken whole
+    // and not read past its end: the password's digit after it would make 1005.
     RecipientEntry e = Entry(kSpecialMailbox);
-    memcpy(e.mailboxId, "1234", 4);
-    memcpy(e.mailboxPassword, "12", 3);
-    EXPECT_FALSE(IsValidMailboxId(e.mailboxId));
+    memcpy(e.mailboxId, "0100", 4);
+    memcpy(e.mailboxPassword, "5", 2);
+    EXPECT_TRUE(IsValidMailboxId(e.mailboxId));
 }
 
 TEST(CommRules, MailboxPasswordIsEmptyOrFourDigits) {
@@ -61,9 +62,11 @@ TEST(CommRules, RelayStationRange) {
         Put(e.relayStationId, c.id);
         EXPECT_EQ(c.ok, IsValidRelayStation(e.relayStationId)) << c.id;
     }
+    // No terminator: the field alone is 99; with the relayPrint '1' after it, 991.
     RecipientEntry e = Entry(kSpecialRelay);
-    memcpy(e.relayStationId, "123", 3);  // no terminator
-    EXPECT_FALSE(IsValidRelayStation(e.relayStationId));
+    memcpy(e.relayStationId, "099", 3);
+    e.relayPrint = '1';
+    EXPECT_TRUE(IsValidRelayStation(e.relayStationId));
 }
 
 TEST(CommRules, CheckLooksOnlyAtTheCurrentSpecialMode) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "phonebook_store/db_convert.h"
+#include "phonebook_store/db_format.h"
 #include "phonebook_store/db_store.h"
 #include "support/store_helpers.h"
 
@@ -52,6 +53,54 @@ TEST_F(ConvertTest, OlderFormatControlBytes) {
     std::string old = kOlder + "\r\n\x01" "G\x02\r\n1\r\nAmy\x03" "02\x03\x03\x03\x03\x03" "4\x03\r\n";
     EXPECT_EQ(kHeader + "\x01" "Amy\x03" "02\x03\x03\x03\x03\x03" "4\x03\x04" + GroupRecordBytes("G", {{"Amy", "02"}}),
               Convert(old, kDBOlderFormat));
+}
+
+TEST_F(ConvertTest, FrameBytesInOldTextsAreLeftOut) {
+    // Frame bytes in names, numbers and texts would make up accounts and
+    // break groups; a lead byte followed by one is no character either.
+    std::string oldest = kOldest + "\r\n{G\x04x}\r\n2\r\nA\x01m\x04y|0\x02" "2|c\x03|t|e|m\xA4\x01|\r\n"
+                         "\x02" "B|1|||||\r\n";
+    EXPECT_EQ(kHeader + "\x01" "Amy\x03" "02\x03" "c\x03" "t\x03" "e\x03" "m\x03\x04" +
+                  "\x01" "B\x03" "1\x03\x03\x03\x03\x03\x04" + GroupRecordBytes("Gx", {{"Amy", "02"}, {"B", "1"}}),
+              Convert(oldest, kDBOldestFormat));
+    std::string older = kOlder + "\r\n\x01" "G\x04\x02\r\n1\r\nA\x04my\x03" "02\x03\x03\x03\x03\x03\r\n";
+    EXPECT_EQ(kHeader + "\x01" "Amy\x03" "02\x03\x03\x03\x03\x03\x04" + GroupRecordBytes("G", {{"Amy", "02"}}),
+              Convert(older, kDBOlderFormat));
+}
+
+TEST_F(ConvertTest, LongNamesAreCutAsTheDialogsStoreThem) {
+    const std::string ascii32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ123456";
+    std::string big5;
+    for (int i = 0; i < 16; ++i) big5 += "\xA4\x40";  // 一 x 16
+    const std::string across = std::string(29, 'n') + "\xA4\x40";  // a character across byte 30
+    const std::string fax32 = std::string(32, '9');
+    std::string old = kOldest + "\r\n{" + ascii32 + "}\r\n4\r\n" + ascii32 + "|1|||||\r\n" + big5 + "|2|||||\r\n" +
+                      across + "|3|||||\r\n" + "F|" + fax32 + "|||||\r\n";
+    std::string converted = Convert(old, kDBOldestFormat);
+    const std::string cut = ascii32.substr(0, 30), big5Cut = big5.substr(0, 30), acrossCut = across.substr(0, 29);
+    const std::string faxCut = fax32.substr(0, 30);
+    EXPECT_EQ(kHeader + "\x01" + cut + "\x03" "1\x03\x03\x03\x03\x03\x04" + "\x01" + big5Cut +
+                  "\x03" "2\x03\x03\x03\x03\x03\x04" + "\x01" + acrossCut + "\x03" "3\x03\x03\x03\x03\x03\x04" +
+                  "\x01" "F\x03" + faxCut + "\x03\x03\x03\x03\x03\x04" +
+                  GroupRecordBytes(cut, {{cut, "1"}, {big5Cut, "2"}, {acrossCut, "3"}, {"F", faxCut}}),
+              converted);
+    // Each account opens and goes by the key that listing shows.
+    const TestBook book = MakeBook(newPath);
+    std::vector<std::u16string> keys;
+    ScanDBFileWith(book.path.c_str(), [&](int event, const unsigned char* r, size_t n) {
+        FaxWChar key[kAccountKeyUnits] = {};
+        if (event == kDBScanRecord && r[0] == kIndividualStart && FormatAccountKey(r, r + n, key) != r)
+            keys.push_back(key);
+        return true;
+    });
+    ASSERT_EQ(4u, keys.size());
+    for (const std::u16string& key : keys) {
+        RecipientEntry e;
+        AccountDetails d;
+        EXPECT_EQ(kDBOk, ReadDBInfo(book.path.c_str(), key.c_str(), &e, &d));
+        EXPECT_EQ(kDBOk, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), key.c_str(), kDBIndividual));
+    }
+    EXPECT_EQ(kHeader + GroupRecordBytes(cut, {}), ReadBytes(newPath));
 }
 
 TEST_F(ConvertTest, OntoItsOwnNameAndOverAnExistingFile) {

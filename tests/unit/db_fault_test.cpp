@@ -128,27 +128,40 @@ TEST(StoreFaults, EveryOperationFailsOrDiesInTurn) {
     }
 }
 
-// The copy back of the specified rewrite, where the one-step replace is
+// The copy back of a rewrite through the temporary file, where the one-step replace is
 // refused: the phonebook takes the new content or keeps its old one, and a
 // failed copy puts the temporary file in its place.
 class NoReplaceIO : public FaultIO {
 public:
     using FaultIO::FaultIO;
     bool Replace(const FaxWChar*, const FaxWChar*) override { return false; }
+    bool ReplaceHeld(SysFile*, const FaxWChar*, SysFile*, const FaxWChar*) override { return false; }
 };
 
 TEST(StoreFaults, CopyBackWhereReplaceIsRefused) {
     TempDir dir;
     const std::string path = dir.File("BOOK.OFD");
-    WriteBytes(path, Before());
     TestBook book = MakeBook(path);
-    NoReplaceIO io(SystemIO());
-    {
-        IoScope scope(&io);
-        ASSERT_EQ(kDBOk, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"N5 <5>", kDBIndividual));
+    for (const Change& change : Changes()) {
+        WriteBytes(path, Before());
+        const std::string newBytes = [&] {
+            change.run(book);
+            return ReadBytes(path);
+        }();
+        WriteBytes(path, Before());
+        struct stat before;
+        ASSERT_EQ(0, stat(path.c_str(), &before));
+        NoReplaceIO io(SystemIO());
+        {
+            IoScope scope(&io);
+            ASSERT_EQ(kDBOk, change.run(book)) << change.what;
+        }
+        EXPECT_EQ(newBytes, ReadBytes(path)) << change.what;
+        struct stat after;
+        ASSERT_EQ(0, stat(path.c_str(), &after));
+        EXPECT_EQ(before.st_ino, after.st_ino) << change.what;  // the same file, written in place
+        EXPECT_FALSE(FileExists(dir.File("BOOK.TMP"))) << change.what;
     }
-    EXPECT_EQ(402u, CompleteRecords(path).size());
-    EXPECT_FALSE(FileExists(dir.File("BOOK.TMP")));
 }
 
 // A real disk that fills up: a small tmpfs where the machine lets us mount.

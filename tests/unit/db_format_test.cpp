@@ -106,6 +106,49 @@ TEST(EncodeDBInfo, FrameBytesNeverReachTheFile) {
               Encode(e, d).substr(0, 19));
 }
 
+TEST(EncodeDBGroup, MembersInOrderCutAndWithoutFrameBytes) {
+    const std::string longName = std::string(29, 'n') + "\xA4\x40";  // a character across byte 30
+    const DBGroupMember members[] = {
+        {"Amy", 3, "02", 2},
+        {"B\x03o\x01" "b", 6, "1\x04", 3},
+        {longName.data(), longName.size(), "9", 1},
+    };
+    unsigned char out[kGroupHeaderBytes + 3 * kGroupMemberBytes];
+    ASSERT_EQ(sizeof out, DBGroupRecordCap(3));
+    size_t n = EncodeDBGroup("\xA6\x50\x02\xA8\xC6", 5, members, 3, out);
+    EXPECT_EQ(GroupRecordBytes("\xA6\x50\xA8\xC6", {{"Amy", "02"}, {"Bob", "1"}, {std::string(29, 'n'), "9"}}),
+              std::string(reinterpret_cast<char*>(out), n));
+    EXPECT_EQ("\x02T\x03\x04", [] {
+        unsigned char empty[kGroupHeaderBytes];
+        return std::string(reinterpret_cast<char*>(empty), EncodeDBGroup("T", 1, nullptr, 0, empty));
+    }());
+}
+
+TEST(CheckDBRecord, WhatTheWritersProduceAndWhatTheyNever) {
+    const std::string full = IndividualRecord("Amy", "02", "ACME");
+    const std::string withoutFCode = full.substr(0, full.size() - 3) + "\x04";
+    const std::string converted = "\x01" "Amy\x03" "02\x03" "c\x03" "t\x03" "e\x03" "m\x03\x04";
+    struct Case {
+        std::string record;
+        bool sound;
+    } cases[] = {
+        {full, true},
+        {withoutFCode, true},
+        {converted, true},
+        {GroupRecordBytes("T", {{"Amy", "02"}, {"B", "1"}}), true},
+        {GroupRecordBytes("T", {}), true},
+        {"\x01" "Amy\x03" "02\x03" "c\x03" "t\x03" "e\x03" "m\x03" "7\x03\x04", false},  // special mode 7
+        {"\x01" "Amy\x03" "02\x03" "c\x03" "t\x03" "e\x03" "m\x04", false},              // memo without field end
+        {full.substr(0, full.size() - 1) + "x\x03\x04", false},                                // a field too many
+        {"\x01" + std::string(31, 'n') + "\x03" + full.substr(5), false},                      // name of 31 bytes
+        {"\x02T\x03" "Amy\x03\x04", false},                                                    // member without fax
+    };
+    for (const Case& c : cases) {
+        std::string problem = CheckDBRecord(reinterpret_cast<const unsigned char*>(c.record.data()), c.record.size());
+        EXPECT_EQ(c.sound, problem.empty()) << testing::PrintToString(c.record) << ": " << problem;
+    }
+}
+
 TEST(DecodeDBInfo, RecordWithoutFCodeFieldsGainsThemWhenWritten) {
     std::string old = "\x01" "Bo\x03" "1\x03\x03\x03\x03\x03" "4\x03" "0\x03\x03" "0\x03" "0\x03"
                       "5\x03" "1234\x03\x04";

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "phonebook_store/db_store.h"
+#include "platform/sysio.h"
 #include "support/store_helpers.h"
 
 namespace {
@@ -50,6 +52,30 @@ TEST_F(StoreTest, CreateWritesTheEmptyPhonebook) {
     EXPECT_TRUE(CompleteRecords(path).empty());
 }
 
+TEST_F(StoreTest, CreateNeverCutsAFileThatAnotherOpenerHolds) {
+    const std::string before = kHeader + IndividualRecord("A", "1");
+    Write(IndividualRecord("A", "1"));
+    SysFile* held = SystemIO().Open(book.path.c_str(), kOpenExisting);
+    ASSERT_NE(nullptr, held);
+    CreateDBFile(book.path.c_str());
+    SystemIO().Close(held);
+    EXPECT_EQ(before, Content());
+    CreateDBFile(book.path.c_str());
+    EXPECT_EQ(kHeader, Content());
+}
+
+TEST_F(StoreTest, TemporaryFileInUseIsNeitherCutNorTaken) {
+    Write(IndividualRecord("A", "1"));
+    const std::string temp = dir.File("BOOK.TMP");
+    WriteBytes(temp, "another process's new phonebook");
+    SysFile* held = SystemIO().Open(book.temp.c_str(), kOpenExisting);
+    ASSERT_NE(nullptr, held);
+    EXPECT_EQ(kDBWriteFailed, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"A <1>", kDBIndividual));
+    SystemIO().Close(held);
+    EXPECT_EQ("another process's new phonebook", ReadBytes(temp));
+    EXPECT_EQ(kHeader + IndividualRecord("A", "1"), Content());
+}
+
 TEST_F(StoreTest, CheckResults) {
     struct Case {
         const char* name;
@@ -82,7 +108,10 @@ TEST_F(StoreTest, CheckResults) {
     }
     EXPECT_EQ(kDBCannotOpen, CheckDBFile(U16(dir.File("MISSING.OFD")).c_str()));
     TestBook missing = MakeBook(dir.File("MISSING.OFD"));
+    std::swap(book, missing);  // Put writes through the fixture's phonebook
     EXPECT_EQ(kDBCannotOpen, Put("a", "1", kDBModeNew));
+    std::swap(book, missing);
+    EXPECT_FALSE(FileExists(dir.File("MISSING.OFD")));
     EXPECT_EQ(kDBCannotOpen, DeleteDBEntry(missing.path.c_str(), missing.temp.c_str(), u"a <1>", kDBIndividual));
 }
 
@@ -211,6 +240,49 @@ TEST_F(StoreTest, ReadOnlyPhonebookIsMadeWritable) {
     ASSERT_EQ(0, stat(path.c_str(), &st));
     EXPECT_TRUE(st.st_mode & S_IWUSR);
     EXPECT_EQ(2u, CompleteRecords(path).size());
+}
+
+// A rewrite leaves the phonebook the same file to its users: its mode, the
+// file a symbolic link names (the link stays), every name of a file with
+// several names.
+TEST_F(StoreTest, RewriteKeepsTheFilesIdentity) {
+    const std::string records = IndividualRecord("A", "1") + IndividualRecord("B", "2");
+    const std::string after = kHeader + IndividualRecord("B", "2");
+    struct stat st;
+    for (mode_t mode : {0600, 0640, 0664}) {
+        Write(records);
+        chmod(path.c_str(), mode);
+        ASSERT_EQ(kDBOk, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"A <1>", kDBIndividual));
+        ASSERT_EQ(0, stat(path.c_str(), &st));
+        EXPECT_EQ(mode, st.st_mode & 07777);
+        EXPECT_EQ(after, Content());
+    }
+
+    const std::string real = dir.File("real");
+    mkdir(real.c_str(), 0700);
+    WriteBytes(real + "/TARGET.OFD", kHeader + records);
+    const std::string link = dir.File("LINK.OFD");
+    ASSERT_EQ(0, symlink((real + "/TARGET.OFD").c_str(), link.c_str()));
+    TestBook linked = MakeBook(link);
+    ASSERT_EQ(kDBOk, DeleteDBEntry(linked.path.c_str(), linked.temp.c_str(), u"A <1>", kDBIndividual));
+    ASSERT_EQ(0, lstat(link.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(after, ReadBytes(real + "/TARGET.OFD"));
+    EXPECT_FALSE(FileExists(dir.File("LINK.TMP")));
+
+    // Hard links: the content is written in place, so every name sees it.
+    Write(records);
+    const std::string other = dir.File("OTHER.OFD");
+    ASSERT_EQ(0, ::link(path.c_str(), other.c_str()));
+    ASSERT_EQ(kDBOk, Put("A", "1", kDBModeSameKey, u"A <1>", "longer company than before"));
+    EXPECT_EQ(ReadBytes(other), Content());
+    EXPECT_EQ(kHeader + IndividualRecord("B", "2") + IndividualRecord("A", "1", "longer company than before"),
+              ReadBytes(other));
+    ASSERT_EQ(0, stat(path.c_str(), &st));
+    EXPECT_EQ(2u, st.st_nlink);
+    ASSERT_EQ(kDBOk, DeleteDBEntry(book.path.c_str(), book.temp.c_str(), u"A <1>", kDBIndividual));
+    EXPECT_EQ(after, ReadBytes(other));
+    EXPECT_FALSE(FileExists(dir.File("BOOK.TMP")));
 }
 
 TEST_F(StoreTest, GroupMembersInStoredOrder) {

@@ -642,60 +642,34 @@ TEST_F(CommDialog, OkChecksTheCurrentSpecialTransmission) {
 
 // ---- Keyboard ------------------------------------------------------------------
 
-// The controls Tab visits, starting after OK, until it is back at OK.
-std::vector<int> TabOrder(HWND d) {
-    std::vector<int> order;
-    SendMessageW(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, IDOK)), TRUE);
-    for (int i = 0; i < 40; ++i) {
-        PressDialogKey(d, VK_TAB);
-        int id = FocusedId(d);
-        if (id == IDOK) break;
-        order.push_back(id);
-    }
-    return order;
-}
-
-// The &-letters of the visible controls, by letter.
-std::map<wchar_t, std::vector<int>> Mnemonics(HWND d) {
-    std::map<wchar_t, std::vector<int>> letters;
-    for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        if (!(GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE)) continue;
-        wchar_t text[128];
-        GetWindowTextW(c, text, 128);
-        for (const wchar_t* p = wcschr(text, L'&'); p && p[1]; p = wcschr(p + 2, L'&'))
-            if (p[1] != L'&') letters[towupper(p[1])].push_back(GetDlgCtrlID(c));
-    }
-    return letters;
-}
-
 TEST_F(CommDialog, TabReachesEveryControlAndMnemonicsAreUnique) {
     struct Case {
         const char* state;
         std::function<void(HWND)> enter;
-        std::vector<int> order;  // after OK
+        std::vector<int> order;  // from OK
         size_t mnemonics;
     } cases[] = {
-        {"none", [](HWND) {}, {IDCANCEL, 424, 402, 421, 423, 403, 404}, 6},
+        {"none", [](HWND) {}, {IDOK, IDCANCEL, 424, 402, 421, 423, 403, 404}, 6},
         {"mailbox", [](HWND d) { Click(d, IDC_COMM_MAILBOX_SEND); },
-         {IDCANCEL, 424, 402, 421, 423, 403, 404, 406, 408}, 8},
+         {IDOK, IDCANCEL, 424, 402, 421, 423, 403, 404, 406, 408}, 8},
         {"relay",
          [](HWND d) {
              Click(d, IDC_COMM_RELAY_SEND);
              AddDest(d, L"5");
          },
-         {IDCANCEL, 424, 402, 421, 423, 403, 404, 410, 411, 417, 412, 415, 416, 414}, 13},
+         {IDOK, IDCANCEL, 424, 402, 421, 423, 403, 404, 410, 411, 417, 412, 415, 416, 414}, 13},
         {"relay, group send",
          [](HWND d) {
              Click(d, IDC_COMM_RELAY_SEND);
              Click(d, IDC_COMM_GROUP_SEND);
          },
-         {IDCANCEL, 424, 402, 421, 423, 403, 404, 410, 411, 417, 412, 415, 414}, 13},
+         {IDOK, IDCANCEL, 424, 402, 421, 423, 403, 404, 410, 411, 417, 412, 415, 414}, 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         Run([&](HWND d) {
             c.enter(d);
-            EXPECT_EQ(c.order, TabOrder(d));
+            EXPECT_EQ(c.order, TabOrder(d, IDOK));
             auto letters = Mnemonics(d);
             EXPECT_EQ(c.mnemonics, letters.size());
             for (auto& [letter, ids] : letters) EXPECT_EQ(1u, ids.size()) << "&" << char(letter);

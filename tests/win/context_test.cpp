@@ -152,6 +152,36 @@ TEST(PhonebookFolder, OddValuesStayInsideTheField) {
     RegDeleteKeyW(HKEY_CURRENT_USER, key);
 }
 
+// A managed machine: the user may read the folder key but not change it.
+TEST(PhonebookFolder, ReadFromAKeyTheUserMayNotChange) {
+    const wchar_t* subkey = L"Software\\FaxUiTestReadOnly";
+    RegDeleteKeyW(HKEY_CURRENT_USER, subkey);
+    SetDefaultText(subkey, L"C:\\Fax\\DB");
+    BYTE sidBytes[SECURITY_MAX_SID_SIZE];
+    DWORD sidSize = sizeof sidBytes;
+    ASSERT_TRUE(CreateWellKnownSid(WinWorldSid, nullptr, sidBytes, &sidSize));
+    BYTE aclBytes[256];
+    PACL acl = reinterpret_cast<PACL>(aclBytes);
+    ASSERT_TRUE(InitializeAcl(acl, sizeof aclBytes, ACL_REVISION));
+    // Read, and enough to put the key away afterwards; no writing.
+    ASSERT_TRUE(AddAccessAllowedAce(acl, ACL_REVISION, KEY_READ | WRITE_DAC | DELETE, sidBytes));
+    SECURITY_DESCRIPTOR sd;
+    ASSERT_TRUE(InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE));
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, subkey, 0, WRITE_DAC, &key));
+    ASSERT_EQ(ERROR_SUCCESS, RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &sd));
+    RegCloseKey(key);
+    ASSERT_EQ(ERROR_ACCESS_DENIED, RegOpenKeyExW(HKEY_CURRENT_USER, subkey, 0, KEY_SET_VALUE, &key));
+
+    Ctx ctx;
+    wchar_t buffer[64];
+    wcscpy(buffer, subkey);
+    EXPECT_EQ(1, LoadPhonebookFolder(buffer, ctx.p));
+    EXPECT_STREQ(L"C:\\Fax\\DB", ctx->phonebookFolder);
+    EXPECT_EQ(ERROR_SUCCESS, RegDeleteKeyW(HKEY_CURRENT_USER, subkey));
+}
+
 TEST(SenderKey, PrnIdAsHex) {
     SetPrnId(kPrnId, sizeof kPrnId);
     HANDLE printer = OpenTestPrinter();

@@ -169,14 +169,34 @@ TEST(EnableDlgItem, MissingControlIsNoError) {
     EXPECT_TRUE(IsWindowEnabled(w.edit));
 }
 
-TEST(DirectoryExists, KeepsTheCurrentDirectory) {
-    wchar_t before[MAX_PATH], after[MAX_PATH], temp[MAX_PATH];
-    GetCurrentDirectoryW(MAX_PATH, before);
+TEST(DirectoryExists, AsksWithoutEnteringTheFolder) {
+    wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    EXPECT_EQ(1, DirectoryExists(temp));
-    EXPECT_EQ(0, DirectoryExists(L"C:\\no\\such\\folder"));
+    const std::wstring folder = std::wstring(temp) + L"faxui-direxists";
+    const std::wstring file = folder + L"\\file.txt";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, f);
+    CloseHandle(f);
+    // Another program holds the folder open and shares it with nobody: it
+    // is still there, though nobody can make it their current directory.
+    HANDLE held = CreateFileW(folder.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                              nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+
+    wchar_t before[MAX_PATH], after[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, before);
+    struct Case {
+        std::wstring path;
+        int exists;
+    } cases[] = {{temp, 1}, {folder, 1}, {file, 0}, {L"C:\\no\\such\\folder", 0}};
+    for (const Case& c : cases) EXPECT_EQ(c.exists, DirectoryExists(c.path.c_str())) << testing::PrintToString(c.path);
     GetCurrentDirectoryW(MAX_PATH, after);
     EXPECT_STREQ(before, after);
+
+    CloseHandle(held);
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The keyboard in dialogs 101 and 108: the Tab order, unique mnemonics,
+// The keyboard in dialogs 101, 108, 106 and 600: the Tab order, unique mnemonics,
 // Enter and Escape.
 #include <windows.h>
 
@@ -9,35 +9,9 @@
 #include <vector>
 
 #include "job_fixture.h"
+#include "phonebook_fixture.h"
 
 namespace {
-
-// The controls Tab visits from the first one, in order.
-std::vector<int> TabOrder(HWND dlg) {
-    std::vector<int> order;
-    HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
-    for (HWND w = first; w; ) {
-        order.push_back(GetDlgCtrlID(w));
-        w = GetNextDlgTabItem(dlg, w, FALSE);
-        if (w == first) break;
-    }
-    return order;
-}
-
-// Mnemonic letter -> control ids of the visible controls that carry it.
-std::map<wchar_t, std::vector<int>> Mnemonics(HWND dlg) {
-    std::map<wchar_t, std::vector<int>> found;
-    for (HWND w = GetWindow(dlg, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        wchar_t cls[32];
-        GetClassNameW(w, cls, 32);
-        if (_wcsicmp(cls, L"Edit") == 0 || _wcsicmp(cls, L"ListBox") == 0 || !IsWindowVisible(w)) continue;
-        wchar_t text[128] = L"";
-        GetWindowTextW(w, text, 128);
-        for (const wchar_t* p = text; (p = wcschr(p, L'&')) && p[1]; p += 2)
-            if (p[1] != L'&') found[static_cast<wchar_t>(towupper(p[1]))].push_back(GetDlgCtrlID(w));
-    }
-    return found;
-}
 
 TEST(Keyboard, RecipientDialogTabOrderMnemonicsEnterEscape) {
     TestJob job(kFaxFlagOfferCover, true);
@@ -80,8 +54,9 @@ TEST(Keyboard, ConfirmDialogTabOrderAndMnemonics) {
                   TabOrder(dlg));
         PostMnemonic(dlg, L'e');  // 時間指定送信(&E)
         EXPECT_TRUE(IsChecked(dlg, IDC_CONFIRM_DELAYED));
-        EXPECT_EQ((std::vector<int>{IDC_CONFIRM_LIST, IDC_CONFIRM_DELAYED, IDC_CONFIRM_HOUR, IDC_CONFIRM_SEPARATOR,
-                                    IDC_CONFIRM_MINUTE, IDC_CONFIRM_SEND, IDC_CONFIRM_ABORT, IDC_CONFIRM_HELP}),
+        // The separator is a tab stop that passes the focus on to the minutes.
+        EXPECT_EQ((std::vector<int>{IDC_CONFIRM_LIST, IDC_CONFIRM_DELAYED, IDC_CONFIRM_HOUR, IDC_CONFIRM_MINUTE,
+                                    IDC_CONFIRM_SEND, IDC_CONFIRM_ABORT, IDC_CONFIRM_HELP}),
                   TabOrder(dlg));
         for (auto& m : Mnemonics(dlg)) EXPECT_EQ(1u, m.second.size()) << char(m.first);
         PostMnemonic(dlg, L't');  // 時間(&T) goes to the hours
@@ -89,6 +64,58 @@ TEST(Keyboard, ConfirmDialogTabOrderAndMnemonics) {
         Click(dlg, IDC_CONFIRM_SEND);
     });
     EXPECT_EQ(1, job.RunConfirm());
+}
+
+TEST(Keyboard, PhonebookDialogsTabOrderMnemonicsEnterEscapeDelete) {
+    PhonebookFolder pb;
+    PhonebookFolder::Write(pb.DefaultBook(), kPhonebookHeader + Individual("A", "1") + Individual("B", "2"));
+    TestJob job;
+    pb.Prepare(job.ctx, 0);
+    DialogDriver d;
+    d.OnNextDialog([&](HWND dlg) {
+        EXPECT_EQ((std::vector<int>{IDC_PHONEBOOK_FIND, IDC_PHONEBOOK_ACCOUNTS, IDC_PHONEBOOK_NEW, IDC_PHONEBOOK_DELETE,
+                                    IDC_PHONEBOOK_PROPERTIES, IDC_PHONEBOOK_NEW_FILE, IDC_PHONEBOOK_OPEN_FILE,
+                                    IDC_PHONEBOOK_SAVE_AS, IDOK, IDC_PHONEBOOK_HELP}),
+                  TabOrder(dlg));
+        for (auto& m : Mnemonics(dlg)) EXPECT_EQ(1u, m.second.size()) << char(m.first);
+        PostMnemonic(dlg, L'y');
+        EXPECT_EQ(IDC_PHONEBOOK_FIND, FocusedId(dlg));
+        PostKey(dlg, VK_TAB);
+        EXPECT_EQ(IDC_PHONEBOOK_ACCOUNTS, FocusedId(dlg));
+        d.AnswerNextMessageBox(IDNO);
+        PostKey(dlg, VK_DELETE);  // the focused list asks before deleting
+        PostKey(dlg, VK_RETURN);  // the default button closes
+    });
+    EXPECT_EQ(IDOK, RunDialog(IDD_PHONEBOOK, nullptr, PhonebookDlgProc, job.ctx));
+    ASSERT_EQ(1u, d.boxes.size());
+    EXPECT_EQ(L"從電話簿刪除帳戶", d.boxes[0].caption);
+
+    TestJob chooserJob;
+    pb.Prepare(chooserJob.ctx, 1);
+    AccountDetails picked[kMaxRecipients] = {};
+    chooserJob.ctx->pickedAccounts = picked;
+    DialogDriver d2;
+    std::vector<std::wstring> chosen;
+    d2.OnNextDialog([&](HWND dlg) {
+        EXPECT_EQ((std::vector<int>{IDC_PHONEBOOK_FIND, IDC_PHONEBOOK_ACCOUNTS, IDC_PHONEBOOK_ADD_CHOSEN,
+                                    IDC_PHONEBOOK_CHOSEN, IDC_PHONEBOOK_REMOVE_CHOSEN, IDC_PHONEBOOK_NEW,
+                                    IDC_PHONEBOOK_DELETE, IDC_PHONEBOOK_PROPERTIES, IDC_PHONEBOOK_NEW_FILE,
+                                    IDC_PHONEBOOK_OPEN_FILE, IDC_PHONEBOOK_SAVE_AS, IDOK, IDCANCEL,
+                                    IDC_PHONEBOOK_HELP}),
+                  TabOrder(dlg));
+        for (auto& m : Mnemonics(dlg)) EXPECT_EQ(1u, m.second.size()) << char(m.first);
+        // A name typed into the find field and Enter: the account is chosen.
+        PostMnemonic(dlg, L'y');
+        TypeText(dlg, IDC_PHONEBOOK_FIND, L"b");
+        PostKey(dlg, VK_RETURN);
+        chosen = ListItems(dlg, IDC_PHONEBOOK_CHOSEN);
+        PostMnemonic(dlg, L'c');
+        EXPECT_EQ(IDC_PHONEBOOK_CHOSEN, FocusedId(dlg));
+        PostKey(dlg, VK_ESCAPE);
+    });
+    EXPECT_EQ(0, RunDialog(IDD_PHONEBOOK_CHOOSER, nullptr, PhonebookDlgProc, chooserJob.ctx));
+    EXPECT_EQ(std::vector<std::wstring>{L"B <2>"}, chosen);
+    EXPECT_EQ(0, d2.timeouts);
 }
 
 }  // namespace

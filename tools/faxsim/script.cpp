@@ -1,6 +1,6 @@
-// The scripted user: a CBT hook notices each dialog and message box of the
-// thread as it activates; a dialog gets the next block of the script, run
-// from a timer inside its own message loop, and a message box the next
+// The scripted user: the tests' dialog driver notices each dialog and
+// message box of the thread as it is shown; a dialog gets the next block of
+// the script, run inside its own message loop, and a message box the next
 // queued answer.
 #include "script.h"
 
@@ -10,9 +10,11 @@
 #include <wchar.h>
 
 #include <deque>
-#include <set>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "support/win/dialog_driver.h"
 
 namespace {
 
@@ -27,16 +29,9 @@ struct Block : std::vector<Step> {
 };
 
 std::deque<Block> g_blocks;
-std::deque<int> g_answers;
-std::set<HWND> g_seen;
-std::set<HWND> g_dialogs;
-std::vector<std::pair<HWND, Block>> g_pending;
+std::unique_ptr<DialogDriver> g_driver;
 std::wstring g_shotDir = L".";
-HHOOK g_hook;
 int g_failures;
-const UINT_PTR kStepTimer = 0x5C01;
-const UINT_PTR kWatchdogTimer = 0x5C02;
-const UINT kWatchdogMs = 20000;
 
 void Print(const std::wstring& text) {
     int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -56,11 +51,6 @@ std::wstring OneLine(std::wstring text) {
     for (wchar_t& c : text)
         if (c == L'\n') c = L' ';
     return text;
-}
-
-bool IsDialogWindow(HWND w) {
-    wchar_t cls[16];
-    return GetClassNameW(w, cls, 16) && wcscmp(cls, L"#32770") == 0;
 }
 
 int AnswerByName(const std::wstring& name) {
@@ -85,23 +75,12 @@ UINT KeyByName(const std::wstring& name) {
     return 0;
 }
 
-// Runs the dialog's queued messages as its modal loop would.
-void Pump(HWND dialog) {
-    MSG msg;
-    while (IsWindow(dialog) && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (!IsDialogMessageW(dialog, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-}
-
 // The dialog as it is on the screen, frame included, as a 24-bit BMP file.
 bool SaveShot(HWND window, const std::wstring& name) {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     // The frame is drawn by the desktop process: give it a moment.
     for (int i = 0; i < 5; ++i) {
-        Pump(window);
+        PumpDialog(window);
         Sleep(80);
     }
     RECT r;
@@ -153,43 +132,33 @@ void RunStep(HWND dialog, const Step& s) {
     const std::wstring& v = s.verb;
     bool needsItem = v != L"answer" && v != L"shot" && v != L"key" && v != L"sleep";
     if (needsItem && !item) return Fail(s, L"no control " + std::to_wstring(s.id));
+    int id = item ? GetDlgCtrlID(item) : 0;  // id 0: the control with the focus
     if (v == L"type") {
-        SetFocus(item);
-        for (wchar_t c : s.arg) SendMessageW(item, WM_CHAR, c, 1);
+        TypeText(dialog, id, s.arg.c_str());
     } else if (v == L"paste") {
-        SetFocus(item);
-        SendMessageW(item, EM_SETSEL, 0, -1);
-        SendMessageW(item, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(s.arg.c_str()));
+        Paste(dialog, id, s.arg.c_str());
     } else if (v == L"set") {
-        SetWindowTextW(item, s.arg.c_str());
+        SetText(dialog, id, s.arg.c_str());
     } else if (v == L"click") {
         if (!IsWindowEnabled(item)) return Fail(s, L"control " + std::to_wstring(s.id) + L" is disabled");
-        SendMessageW(item, BM_CLICK, 0, 0);
-        Pump(dialog);
+        Click(dialog, id);
+        PumpDialog(dialog);
     } else if (v == L"focus") {
-        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item), TRUE);
+        FocusControl(dialog, id);
     } else if (v == L"select") {
         // select ID i j ...: those lines alone, as a click (and Ctrl+clicks) would.
-        LONG style = GetWindowLongW(item, GWL_STYLE);
-        bool multi = (style & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
-        if (multi) SendMessageW(item, LB_SETSEL, FALSE, -1);
+        std::vector<int> lines;
         const wchar_t* p = s.arg.c_str();
         wchar_t* end;
-        for (long i = wcstol(p, &end, 10); end != p; p = end, i = wcstol(p, &end, 10)) {
-            if (multi) SendMessageW(item, LB_SETSEL, TRUE, i);
-            else SendMessageW(item, LB_SETCURSEL, i, 0);
-        }
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(s.id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(item));
+        for (long i = wcstol(p, &end, 10); end != p; p = end, i = wcstol(p, &end, 10)) lines.push_back(static_cast<int>(i));
+        SelectListItems(dialog, id, lines);
     } else if (v == L"key") {
         UINT vk = KeyByName(s.arg);
         if (!vk) return Fail(s, L"unknown key " + s.arg);
         if (s.id && item) SetFocus(item);
-        HWND target = GetFocus() ? GetFocus() : dialog;
-        PostMessageW(target, WM_KEYDOWN, vk, 1);
-        PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
-        Pump(dialog);
+        PostKey(dialog, vk);
     } else if (v == L"answer") {
-        g_answers.push_back(AnswerByName(s.arg));
+        g_driver->AnswerNextMessageBox(AnswerByName(s.arg));
     } else if (v == L"expect") {
         std::wstring now = WindowText(item);
         if (now != s.arg) Fail(s, L"control " + std::to_wstring(s.id) + L" shows \"" + now + L"\", not \"" + s.arg + L"\"");
@@ -197,77 +166,41 @@ void RunStep(HWND dialog, const Step& s) {
         if (!SaveShot(dialog, s.arg)) Fail(s, L"cannot save the picture");
     } else if (v == L"sleep") {
         Sleep(static_cast<DWORD>(_wtoi(s.arg.c_str())));
-        Pump(dialog);
+        PumpDialog(dialog);
     }
 }
 
-void CALLBACK StepTimer(HWND window, UINT, UINT_PTR id, DWORD) {
-    KillTimer(window, id);
-    for (auto it = g_pending.begin(); it != g_pending.end(); ++it) {
-        if (it->first != window) continue;
-        Block block = std::move(it->second);
-        g_pending.erase(it);
-        for (const Step& s : block) {
-            if (!IsWindow(window) || !IsWindowVisible(window)) break;  // the dialog has ended
-            RunStep(window, s);
-        }
-        return;
-    }
-}
-
-void CALLBACK WatchdogTimer(HWND window, UINT, UINT_PTR id, DWORD) {
-    KillTimer(window, id);
-    ++g_failures;
-    Print(L"  dialog left open by the script: closed\n");
-    EndDialog(window, 0);
-}
-
-void OnActivate(HWND window) {
-    if (!IsDialogWindow(window) || g_seen.count(window)) return;
-    g_seen.insert(window);
-    if (GetDlgItem(window, 0xFFFF)) {  // a message box
-        int answer = 0;
-        if (!g_answers.empty()) {
-            answer = g_answers.front();
-            g_answers.pop_front();
-        }
-        if (!answer || !GetDlgItem(window, answer))
-            answer = GetDlgItem(window, IDCANCEL) ? IDCANCEL : GetDlgItem(window, IDNO) ? IDNO : IDOK;
-        const wchar_t* names[] = {L"", L"OK", L"CANCEL", L"", L"", L"", L"YES", L"NO"};
-        Print(L"message box: " + WindowText(window) + L" | " + OneLine(WindowText(GetDlgItem(window, 0xFFFF))) +
-              L" -> " + names[answer] + L"\n");
-        PostMessageW(window, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
-        return;
-    }
+// The action of every dialog: the next block of the script.
+void RunNextBlock(HWND window) {
     Print(L"dialog: " + WindowText(window) + L"\n");
-    bool nested = false;
-    for (HWND other : g_dialogs)
-        if (other != window && IsWindow(other) && IsWindowVisible(other)) nested = true;
-    g_dialogs.insert(window);
+    bool nested = g_driver->IsNested(window);
     while (!nested && !g_blocks.empty() && g_blocks.front().nestedOnly) {
         Print(L"  (a block for a dialog opened from another one is skipped: none opened)\n");
         g_blocks.pop_front();
     }
-    Block block;
-    if (!g_blocks.empty()) {
-        block = std::move(g_blocks.front());
-        g_blocks.pop_front();
-    } else {
+    if (g_blocks.empty()) {
         ++g_failures;
         Print(L"  no script for this dialog: closed\n");
-        Step end;
-        end.verb = L"click";
-        end.id = IDCANCEL;
-        block.push_back(end);
+        Click(window, IDCANCEL);
+        return;
     }
-    g_pending.push_back({window, std::move(block)});
-    SetTimer(window, kStepTimer, 50, StepTimer);
-    SetTimer(window, kWatchdogTimer, kWatchdogMs, WatchdogTimer);
+    Block block = std::move(g_blocks.front());
+    g_blocks.pop_front();
+    for (const Step& s : block) {
+        if (!IsWindow(window) || !IsWindowVisible(window)) break;  // the dialog has ended
+        RunStep(window, s);
+    }
 }
 
-LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE) OnActivate(reinterpret_cast<HWND>(wParam));
-    return CallNextHookEx(g_hook, code, wParam, lParam);
+void OnMessageBox(const SeenMessageBox& box) {
+    const wchar_t* names[] = {L"", L"OK", L"CANCEL", L"", L"", L"", L"YES", L"NO"};
+    Print(L"message box: " + box.caption + L" | " + OneLine(box.text) + L" -> " +
+          (box.answer >= 0 && box.answer < 8 ? names[box.answer] : L"?") + L"\n");
+}
+
+void OnLeftOpen(HWND) {
+    ++g_failures;
+    Print(L"  dialog left open by the script: closed\n");
 }
 
 std::wstring Trim(const std::wstring& s) {
@@ -341,11 +274,15 @@ bool LoadUserScript(const wchar_t* path, const wchar_t* shotDir) {
     return true;
 }
 
-void StartUserScript() { g_hook = SetWindowsHookExW(WH_CBT, CbtHook, nullptr, GetCurrentThreadId()); }
+void StartUserScript() {
+    g_driver.reset(new DialogDriver);
+    g_driver->unplanned = RunNextBlock;
+    g_driver->onMessageBox = OnMessageBox;
+    g_driver->onLeftOpen = OnLeftOpen;
+}
 
 void StopUserScript() {
-    if (g_hook) UnhookWindowsHookEx(g_hook);
-    g_hook = nullptr;
+    g_driver.reset();
     if (!g_blocks.empty()) {
         g_failures += static_cast<int>(g_blocks.size());
         Print(L"script: " + std::to_wstring(g_blocks.size()) + L" dialog block(s) not used\n");

@@ -87,9 +87,11 @@ int LoadPhonebookFolder(wchar_t* buffer, FaxContext* ctx) {
     const wchar_t* rest = buffer[0] == L'\\' ? buffer + 1 : buffer;
     if (rest[0] != L'\0') {
         CopyWide(ctx->phonebookRegKey, kFolderCap, rest);
+        // Opened to be read only: on a managed machine the user may read the
+        // key without being allowed to change it.
         HKEY key;
         if (wcslen(rest) < kFolderCap &&
-            RegOpenKeyExW(HKEY_CURRENT_USER, ctx->phonebookRegKey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+            RegOpenKeyExW(HKEY_CURRENT_USER, ctx->phonebookRegKey, 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
             bool read = ReadRegText(key, nullptr, kRegString, ctx->phonebookFolder, kFolderCap, 546);
             RegCloseKey(key);
             if (read) {

@@ -1,15 +1,9 @@
-// Dialog procedures whose dialogs are not in this build yet. Their
-// templates are absent too, so an entry point that would open one gets -1
-// from DialogBoxParamW and ends as if the user had cancelled.
+// Exported dialog procedures whose dialogs the module does not carry: their
+// templates are absent, so an entry point that would open one gets -1 from
+// DialogBoxParamW and ends as if the user had cancelled.
 #include "faxui.h"
 #include "module.h"
 
 #define PENDING_DIALOG(name) \
     extern "C" INT_PTR CALLBACK name(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-PENDING_DIALOG(EditDBGrpDlgProc)
-PENDING_DIALOG(EditDBInfoDlgProc)
-PENDING_DIALOG(NewEntryDlgProc)
-PENDING_DIALOG(PhonebookDlgProc)
-PENDING_DIALOG(ShowDBGrpDlgProc)
-PENDING_DIALOG(ShowDBInfoDlgProc)

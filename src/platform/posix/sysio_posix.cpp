@@ -2,6 +2,8 @@
 // portable code.
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/file.h>
@@ -28,20 +30,37 @@ SysFile* Handle(int fd) { return reinterpret_cast<SysFile*>(static_cast<intptr_t
 class PosixIO : public SysIO {
 public:
     SysFile* Open(const FaxWChar* path, SysOpenMode mode) override {
-        int flags = O_RDWR | O_CLOEXEC;
-        if (mode == kOpenCreate) flags |= O_CREAT | O_TRUNC;
-        if (mode == kOpenReadOnly) flags = O_RDONLY | O_CLOEXEC;
-        int fd = open(Utf8Path(path).c_str(), flags, 0644);
-        if (fd < 0) return nullptr;
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // no sharing
-            close(fd);
-            return nullptr;
+        // flock is the exclusive open. The file is cut only once the lock is
+        // held (O_TRUNC would act before it), and a file that another
+        // process replaced between our open and our lock is opened again
+        // by its name, so that no one writes into a file that has left its
+        // place.
+        const std::string p = Utf8Path(path);
+        int flags = mode == kOpenReadOnly ? O_RDONLY : O_RDWR;
+        if (mode == kOpenCreate) flags |= O_CREAT;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            int fd = open(p.c_str(), flags | O_CLOEXEC, 0644);
+            if (fd < 0) return nullptr;
+            if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                close(fd);
+                return nullptr;
+            }
+            struct stat held, named;
+            if (fstat(fd, &held) != 0) {
+                close(fd);
+                return nullptr;
+            }
+            if (stat(p.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+                close(fd);  // replaced or removed meanwhile: look again
+                continue;
+            }
+            if ((mode == kOpenCreate || mode == kOpenTruncate) && ftruncate(fd, 0) != 0) {
+                close(fd);
+                return nullptr;
+            }
+            return Handle(fd);
         }
-        if (mode == kOpenTruncate && ftruncate(fd, 0) != 0) {
-            close(fd);
-            return nullptr;
-        }
-        return Handle(fd);
+        return nullptr;
     }
     void Close(SysFile* f) override {
         if (f) close(Fd(f));
@@ -94,8 +113,10 @@ public:
         return rename(Utf8Path(from).c_str(), t.c_str()) == 0;
     }
     bool Replace(const FaxWChar* target, const FaxWChar* replacement) override {
-        std::string t = Utf8Path(target);
-        if (rename(Utf8Path(replacement).c_str(), t.c_str()) != 0) return false;
+        return RenameDurably(Utf8Path(replacement), Utf8Path(target));
+    }
+    static bool RenameDurably(const std::string& from, const std::string& t) {
+        if (rename(from.c_str(), t.c_str()) != 0) return false;
         // Make the new directory entry itself durable.
         std::string::size_type slash = t.rfind('/');
         std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : t.substr(0, slash);
@@ -105,6 +126,28 @@ public:
             close(fd);
         }
         return true;
+    }
+    bool ReplaceHeld(SysFile* target, const FaxWChar* targetPath, SysFile* replacement,
+                     const FaxWChar* replacementPath) override {
+        // rename keeps both open files and their locks: the replacement,
+        // still locked by the caller, takes the name at once. It becomes the
+        // same file to its users: the old one's mode and, where allowed,
+        // its owner.
+        struct stat held;
+        if (fstat(Fd(target), &held) != 0) return false;
+        // A file of several names (hard links) is written in place by the
+        // caller: a rename would give this name a new file and leave the
+        // other names with the old content.
+        if (held.st_nlink > 1) return false;
+        if (fchown(Fd(replacement), held.st_uid, held.st_gid) != 0) {
+            // not allowed: the replacement keeps our owner
+        }
+        if (fchmod(Fd(replacement), held.st_mode & 07777) != 0) return false;
+        // Through a symbolic link the file it names is replaced, not the
+        // link (on another file system the caller writes in place).
+        char real[PATH_MAX];
+        if (!realpath(Utf8Path(targetPath).c_str(), real)) return false;
+        return RenameDurably(Utf8Path(replacementPath), real);
     }
     int ToAnsi(const FaxWChar* text, size_t length, char* out, size_t outSize) override {
         return Cp950ToAnsi(text, length, out, outSize);

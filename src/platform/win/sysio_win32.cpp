@@ -80,6 +80,11 @@ public:
             return MoveFileExW(W(replacement), W(target), MOVEFILE_WRITE_THROUGH) != 0;
         return false;
     }
+    bool ReplaceHeld(SysFile*, const FaxWChar*, SysFile*, const FaxWChar*) override {
+        // ReplaceFileW and MoveFileExW refuse a file opened without sharing;
+        // the caller copies through its handle instead of letting go.
+        return false;
+    }
     int ToAnsi(const FaxWChar* text, size_t length, char* out, size_t outSize) override {
         if (outSize == 0) return kConvertTooSmall;
         out[0] = '\0';

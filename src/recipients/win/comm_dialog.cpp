@@ -10,6 +10,7 @@
 #include <wchar.h>
 
 #include "resource_ids.h"
+#include "account_fields/field_messages.h"
 #include "job/win/help.h"
 #include "job/win/module.h"
 #include "platform/sysio.h"
@@ -308,14 +309,14 @@ void OnAddDestination(HWND dialog, RecipientEntry* entry) {
     case kDestOk: break;
     case kDestEmpty: FocusField(dialog, IDC_COMM_DEST, false); return;
     case kDestBadGroup:
-        ShowRefusal(dialog, L"必須輸入群組目的地ID 1 - 9才可以進行中繼傳真。", kRelayCaption, IDC_COMM_DEST);
+        ShowRefusal(dialog, kTextBadGroupDest, kRelayCaption, IDC_COMM_DEST);
         return;
     case kDestBadSpeedDial:
-        ShowRefusal(dialog, L"在中繼傳真的目的地清單中輸入短縮號碼時，'*'(短縮撥號)之後不必數字。", kRelayCaption,
+        ShowRefusal(dialog, kTextBadSpeedDialDest, kRelayCaption,
                     IDC_COMM_DEST);
         return;
     case kDestBadNumber:
-        ShowRefusal(dialog, L"必須輸入目的地ID 1 - 99才可以進行中繼傳真。", kRelayCaption, IDC_COMM_DEST);
+        ShowRefusal(dialog, kTextBadDest, kRelayCaption, IDC_COMM_DEST);
         return;
     }
     wchar_t text[kRelayDestLength + 1];
@@ -348,16 +349,16 @@ int CheckTransmissionSettings(HWND dialog, const RecipientEntry* entry) {
     switch (CheckTransmissionEntry(*entry)) {
     case kCommOk: return 1;
     case kCommBadMailboxId:
-        ShowRefusal(dialog, L"必須輸入信箱ID(1 - 200)才可以進行機密傳真。", kMailboxCaption, IDC_COMM_MAILBOX_ID);
+        ShowRefusal(dialog, kTextBadMailboxId, kMailboxCaption, IDC_COMM_MAILBOX_ID);
         return 0;
     case kCommBadMailboxPassword:
-        ShowRefusal(dialog, L"必須輸入四位數密碼才可以進行機密傳真。", kMailboxCaption, IDC_COMM_MAILBOX_PASSWORD);
+        ShowRefusal(dialog, kTextBadMailboxPassword, kMailboxCaption, IDC_COMM_MAILBOX_PASSWORD);
         return 0;
     case kCommBadRelayStation:
-        ShowRefusal(dialog, L"必須輸入中繼局ID(1 - 99)才可以進行中繼傳真。", kRelayCaption, IDC_COMM_RELAY_STATION);
+        ShowRefusal(dialog, kTextBadRelayStation, kRelayCaption, IDC_COMM_RELAY_STATION);
         return 0;
     case kCommNoRelayDests:
-        ShowRefusal(dialog, L"目的地ID必須新增至目的地清單才可以進行中繼傳真。", kRelayCaption, IDC_COMM_DEST);
+        ShowRefusal(dialog, kTextNoRelayDests, kRelayCaption, IDC_COMM_DEST);
         return 0;
     }
     return 0;

@@ -57,10 +57,9 @@ void DeleteSelectedItems(HWND dialog, int listId, int capacity, void* list, Acco
 }
 
 int DirectoryExists(const wchar_t* path) {
-    wchar_t saved[361];
-    DWORD n = GetCurrentDirectoryW(361, saved);
-    bool haveSaved = n > 0 && n < 361;
-    BOOL ok = SetCurrentDirectoryW(path);
-    if (haveSaved) SetCurrentDirectoryW(saved);
-    return ok ? 1 : 0;
+    // An attribute query: the folder is not entered (the module runs inside
+    // the printing program, whose current directory is not ours to move),
+    // and a folder that another program holds open still counts.
+    DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
 }

@@ -17,6 +17,7 @@ void EnableDlgItem(HWND dialog, int controlId, BOOL enable);
 // is given (a 32-bit count followed by RecipientEntry records), the
 // records behind them in list and details alike.
 void DeleteSelectedItems(HWND dialog, int listId, int capacity, void* list, AccountDetails* details);
+// 1 when path names a folder, else 0; the current directory is left alone.
 int DirectoryExists(const wchar_t* path);
 
 // Reads a control's text into a buffer of capChars units, terminated.

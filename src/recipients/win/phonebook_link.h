@@ -1,7 +1,6 @@
 // What the recipient dialog asks of the phonebook and of the import
-// program. The phonebook store, its chooser and the import reader join the
-// module later; until then no phonebook is usable and these report so, and
-// the dialog keeps its phonebook and import controls disabled.
+// program. The import reader joins the module later; until then the
+// dialog keeps its import controls disabled.
 #ifndef FAX_PHONEBOOK_LINK_H
 #define FAX_PHONEBOOK_LINK_H
 
@@ -18,7 +17,8 @@ bool PhonebookChooserAvailable();
 bool ImportAvailable();
 // An import program started earlier has not reported back yet (job/win/import_start.cpp).
 bool ImportRunning();
-// "新增至電話簿" for the selected recipients (selection already checked).
+// "新增至電話簿" for the selected recipients (selection already checked;
+// the scratch list 1023 is empty).
 void StoreSelectedInPhonebook(HWND dialog, FaxContext* ctx);
 // The import program: start it, and read its result on its completion
 // command (1022 or 1028).

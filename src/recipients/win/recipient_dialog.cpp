@@ -7,6 +7,7 @@
 #include <wchar.h>
 
 #include "resource_ids.h"
+#include "account_fields/field_messages.h"
 #include "job/win/help.h"
 #include "job/win/module.h"
 #include "phonebook_ui/account_details.h"
@@ -158,7 +159,7 @@ void AddTypedRecipient(HWND dialog, FaxContext* ctx) {
     wchar_t number[kRecipientFieldChars + 1];
     GetItemText(dialog, IDC_RECIPIENT_NUMBER, number, kRecipientFieldChars + 1);
     if (number[0] == L'\0') {
-        MessageBoxW(dialog, L"請輸入一個傳真號碼。", kAddCaption, MB_OK | MB_ICONWARNING);
+        MessageBoxW(dialog, kTextFaxMissing, kAddCaption, MB_OK | MB_ICONWARNING);
         SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_RECIPIENT_NUMBER)), TRUE);
         return;
     }

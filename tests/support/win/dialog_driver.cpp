@@ -1,9 +1,20 @@
-#include "dialog_driver.h"
+#include "support/win/dialog_driver.h"
+
+#include <wctype.h>
 
 namespace {
 DialogDriver* g_current;
-const UINT_PTR kActTimer = 0xFA01;
-const UINT_PTR kWatchdogTimer = 0xFA02;
+// Window properties: a window the driver has dealt with, and the window
+// procedure of a driven dialog before the driver's was put in front of it.
+const wchar_t kSeenProp[] = L"FaxDialogDriver.Seen";
+const wchar_t kProcProp[] = L"FaxDialogDriver.Proc";
+// The message posted to a driven dialog, with what to do in wParam.
+enum : WPARAM { kRunAction = 1, kCheckLeftOpen = 2 };
+
+UINT DriveMessage() {
+    static const UINT message = RegisterWindowMessageW(L"FaxDialogDriver.Step");
+    return message;
+}
 
 std::wstring WindowText(HWND w) {
     wchar_t text[4096];
@@ -12,9 +23,10 @@ std::wstring WindowText(HWND w) {
     return text;
 }
 
-bool IsDialogClass(HWND w) {
+bool IsTopLevelDialog(HWND w) {
     wchar_t cls[16];
-    return GetClassNameW(w, cls, 16) && wcscmp(cls, L"#32770") == 0;
+    return GetClassNameW(w, cls, 16) && wcscmp(cls, L"#32770") == 0 &&
+           !(GetWindowLongW(w, GWL_STYLE) & WS_CHILD);
 }
 
 // A message box has its text in a static control with id 0xFFFF and no
@@ -42,7 +54,7 @@ DialogDriver* DialogDriver::Current() { return g_current; }
 DialogDriver::DialogDriver() {
     previous_ = g_current;
     g_current = this;
-    hook_ = SetWindowsHookExW(WH_CBT, CbtHook, nullptr, GetCurrentThreadId());
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROCRET, ShowHook, nullptr, GetCurrentThreadId());
 }
 
 DialogDriver::~DialogDriver() {
@@ -53,58 +65,94 @@ DialogDriver::~DialogDriver() {
 void DialogDriver::OnNextDialog(std::function<void(HWND)> act) { actions_.push_back(std::move(act)); }
 void DialogDriver::AnswerNextMessageBox(int answer) { answers_.push_back(answer); }
 
-LRESULT CALLBACK DialogDriver::CbtHook(int code, WPARAM wParam, LPARAM lParam) {
-    DialogDriver* self = g_current;
-    if (self && code == HCBT_ACTIVATE) self->OnActivate(reinterpret_cast<HWND>(wParam));
+bool DialogDriver::IsNested(HWND dialog) const {
+    for (const SeenDialog& d : dialogs)
+        if (d.window != dialog && IsWindow(d.window) && IsWindowVisible(d.window)) return true;
+    return false;
+}
+
+// Notices a window as it is shown; every driver alive has this hook, the
+// newest one acts.
+LRESULT CALLBACK DialogDriver::ShowHook(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPRETSTRUCT* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && g_current && m->message == WM_WINDOWPOSCHANGED &&
+        (reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags & SWP_SHOWWINDOW))
+        g_current->OnShown(m->hwnd);
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-void DialogDriver::OnActivate(HWND window) {
-    if (!IsDialogClass(window) || handled_.count(window)) return;
-    handled_.insert(window);
-    if (IsMessageBox(window)) {
-        int answer;
-        if (!answers_.empty()) {
-            answer = answers_.front();
-            answers_.pop_front();
-        } else {
-            answer = GetDlgItem(window, IDCANCEL) ? IDCANCEL : GetDlgItem(window, IDNO) ? IDNO : IDOK;
-        }
-        HWND text = GetDlgItem(window, 0xFFFF);
-        boxes.push_back({WindowText(window), WindowText(text), MessageBoxIcon(window), answer});
-        PostMessageW(window, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
-        return;
+// Put in front of a driven dialog's own procedure: runs the driver's posted
+// steps, passes everything else on.
+LRESULT CALLBACK DialogDriver::DrivenProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WNDPROC original = reinterpret_cast<WNDPROC>(GetPropW(window, kProcProp));
+    if (message == DriveMessage()) {
+        DialogDriver* self = g_current;
+        if (self && wParam == kRunAction) self->RunAction(window);
+        if (self && wParam == kCheckLeftOpen) self->CloseIfLeftOpen(window);
+        return 0;
     }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        RemovePropW(window, kProcProp);
+        RemovePropW(window, kSeenProp);
+    }
+    return CallWindowProcW(original, window, message, wParam, lParam);
+}
+
+void DialogDriver::OnShown(HWND window) {
+    if (!IsTopLevelDialog(window) || GetPropW(window, kSeenProp)) return;
+    SetPropW(window, kSeenProp, reinterpret_cast<HANDLE>(1));
+    if (IsMessageBox(window)) return AnswerBox(window);
     dialogs.push_back({WindowText(window), window});
     std::function<void(HWND)> act;
     if (!actions_.empty()) {
         act = std::move(actions_.front());
         actions_.pop_front();
+    } else if (unplanned) {
+        act = unplanned;
     } else {
-        act = [](HWND w) { EndDialog(w, kDialogTimedOut); };  // unexpected dialog
+        act = [](HWND w) { EndDialog(w, kDialogTimedOut); };
     }
-    pending_.push_back({window, std::move(act)});
-    SetTimer(window, kActTimer, 1, ActTimer);
-    SetTimer(window, kWatchdogTimer, timeoutMs, WatchdogTimer);
+    pending_[window] = std::move(act);
+    SetPropW(window, kProcProp, reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC)));
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DrivenProc));
+    // The dialog's loop takes this in turn with what is already queued.
+    PostMessageW(window, DriveMessage(), kRunAction, 0);
 }
 
-void CALLBACK DialogDriver::ActTimer(HWND window, UINT, UINT_PTR id, DWORD) {
-    KillTimer(window, id);
-    DialogDriver* self = g_current;
-    if (!self) return;
-    for (auto it = self->pending_.begin(); it != self->pending_.end(); ++it) {
-        if (it->first == window) {
-            auto act = std::move(it->second);
-            self->pending_.erase(it);
-            act(window);
-            return;
-        }
+void DialogDriver::AnswerBox(HWND box) {
+    int answer = 0;
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
     }
+    if (!answer || !GetDlgItem(box, answer))
+        answer = GetDlgItem(box, IDCANCEL) ? IDCANCEL : GetDlgItem(box, IDNO) ? IDNO : IDOK;
+    boxes.push_back({WindowText(box), WindowText(GetDlgItem(box, 0xFFFF)), MessageBoxIcon(box), answer});
+    if (onMessageBox) onMessageBox(boxes.back());
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
 }
 
-void CALLBACK DialogDriver::WatchdogTimer(HWND window, UINT, UINT_PTR id, DWORD) {
-    KillTimer(window, id);
-    if (g_current) ++g_current->timeouts;
+void DialogDriver::RunAction(HWND window) {
+    auto it = pending_.find(window);
+    if (it == pending_.end()) return;
+    std::function<void(HWND)> act = std::move(it->second);
+    pending_.erase(it);
+    act(window);
+    // What the action posted runs first; whatever is still open then was
+    // left open.
+    if (IsWindow(window) && IsWindowVisible(window)) PostMessageW(window, DriveMessage(), kCheckLeftOpen, 0);
+}
+
+void DialogDriver::CloseIfLeftOpen(HWND window) {
+    if (!IsWindowVisible(window)) return;
+    if (!IsWindowEnabled(window)) {
+        // A box or dialog that a posted step opened is still up over it.
+        PostMessageW(window, DriveMessage(), kCheckLeftOpen, 0);
+        return;
+    }
+    ++timeouts;
+    if (onLeftOpen) onLeftOpen(window);
     EndDialog(window, kDialogTimedOut);
 }
 
@@ -130,18 +178,7 @@ void PressKey(HWND window, UINT vk) {
     SendMessageW(window, WM_KEYUP, vk, 0xC0000001);
 }
 
-void PressDialogKey(HWND dialog, UINT vk) {
-    HWND target = GetFocus();
-    if (!target) target = dialog;
-    PostMessageW(target, WM_KEYDOWN, vk, 1);
-    PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (IsWindow(dialog) && IsDialogMessageW(dialog, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+void PressDialogKey(HWND dialog, UINT vk) { PostKey(dialog, vk); }
 
 int FocusedId(HWND dialog) {
     HWND focus = GetFocus();
@@ -254,4 +291,36 @@ void HoldKeys(std::initializer_list<UINT> keys, bool down) {
     GetKeyboardState(state);
     for (UINT vk : keys) state[vk] = down ? 0x80 : 0;
     SetKeyboardState(state);
+}
+
+std::vector<int> TabOrder(HWND dialog, int from) {
+    HWND start = from ? GetDlgItem(dialog, from) : GetNextDlgTabItem(dialog, nullptr, FALSE);
+    std::vector<int> order;
+    if (!start) return order;
+    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(start), TRUE);
+    order.push_back(GetDlgCtrlID(start));
+    // A dialog has far fewer controls than this; the bound ends a cycle
+    // that never comes back to the start.
+    for (int i = 0; i < 100; ++i) {
+        PostKey(dialog, VK_TAB);
+        HWND focus = GetFocus();
+        if (focus == start || !focus || !IsChild(dialog, focus)) break;
+        order.push_back(GetDlgCtrlID(focus));
+    }
+    return order;
+}
+
+std::map<wchar_t, std::vector<int>> Mnemonics(HWND dialog) {
+    std::map<wchar_t, std::vector<int>> letters;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t cls[32] = L"";
+        GetClassNameW(c, cls, 32);
+        if (_wcsicmp(cls, L"Edit") == 0 || _wcsicmp(cls, L"ListBox") == 0 || _wcsicmp(cls, L"ComboBox") == 0) continue;
+        if (!(GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE)) continue;
+        std::wstring text = WindowText(c);
+        for (size_t at = text.find(L'&'); at != std::wstring::npos && at + 1 < text.size();
+             at = text.find(L'&', at + 2))
+            if (text[at + 1] != L'&') letters[static_cast<wchar_t>(towupper(text[at + 1]))].push_back(GetDlgCtrlID(c));
+    }
+    return letters;
 }

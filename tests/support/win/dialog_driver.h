@@ -1,6 +1,14 @@
-// Drives the module's real dialogs from a test, as a user would: each
-// dialog that opens runs a scripted action from inside its own message
-// loop; message boxes are answered and recorded.
+// Drives the module's real dialogs as a user would, for the tests and for
+// faxsim's scripted user: each dialog that opens runs an action from inside
+// its own message loop once it is on the screen; message boxes are answered
+// and recorded.
+//
+// Nothing here waits on a clock. A dialog is noticed when it is shown (not
+// when it is activated, which may happen earlier, while it is still hidden),
+// and its action comes as a message posted to it at that moment, so it runs
+// in the dialog's own loop after the dialog is up, however busy the machine
+// is. A dialog that its action leaves open is closed as soon as the messages
+// the action left behind have run.
 #ifndef FAX_DIALOG_DRIVER_H
 #define FAX_DIALOG_DRIVER_H
 
@@ -9,11 +17,12 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-// Returned by a dialog that the watchdog had to close.
+// Returned by a dialog that had no action, or that its action left open.
 enum { kDialogTimedOut = -99 };
 
 struct SeenMessageBox {
@@ -32,35 +41,51 @@ class DialogDriver {
 public:
     DialogDriver();
     ~DialogDriver();
+    DialogDriver(const DialogDriver&) = delete;
+    DialogDriver& operator=(const DialogDriver&) = delete;
 
     // The next dialog that opens (not a message box) runs act once it is
     // up. Dialogs opened inside act (nested) take the next queued action.
-    // An action should end its dialog; one left open is closed by the
-    // watchdog after timeoutMs with kDialogTimedOut.
+    // An action should end its dialog; one left open is closed with
+    // kDialogTimedOut and counted in timeouts.
     void OnNextDialog(std::function<void(HWND)> act);
     // The next message box is answered with this button (IDOK, IDYES, ...).
-    // Boxes without a queued answer get IDCANCEL, else IDNO, else IDOK.
+    // Boxes without a queued answer, or whose queued button they do not
+    // have, get IDCANCEL, else IDNO, else IDOK.
     void AnswerNextMessageBox(int answer);
+
+    // The action of a dialog for which none is queued. By default it ends
+    // the dialog with kDialogTimedOut.
+    std::function<void(HWND)> unplanned;
+    // Told of each message box as it is answered.
+    std::function<void(const SeenMessageBox&)> onMessageBox;
+    // Told of a dialog that its action left open, before it is closed.
+    std::function<void(HWND)> onLeftOpen;
+
+    // Whether another dialog seen by this driver is on the screen besides
+    // this one: the dialog was opened from it.
+    bool IsNested(HWND dialog) const;
 
     std::vector<SeenMessageBox> boxes;
     std::vector<SeenDialog> dialogs;
-    int timeouts = 0;
-    UINT timeoutMs = 15000;
+    int timeouts = 0;  // dialogs that their action left open
+    UINT timeoutMs = 15000;  // kept for older tests; nothing is timed any more
 
     static DialogDriver* Current();
 
 private:
-    static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam);
-    static void CALLBACK ActTimer(HWND window, UINT, UINT_PTR id, DWORD);
-    static void CALLBACK WatchdogTimer(HWND window, UINT, UINT_PTR id, DWORD);
-    void OnActivate(HWND window);
+    static LRESULT CALLBACK ShowHook(int code, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK DrivenProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnShown(HWND window);
+    void AnswerBox(HWND box);
+    void RunAction(HWND window);
+    void CloseIfLeftOpen(HWND window);
 
     HHOOK hook_ = nullptr;
     DialogDriver* previous_ = nullptr;
     std::deque<std::function<void(HWND)>> actions_;
     std::deque<int> answers_;
-    std::set<HWND> handled_;
-    std::vector<std::pair<HWND, std::function<void(HWND)>>> pending_;
+    std::map<HWND, std::function<void(HWND)>> pending_;
 };
 
 // What a user does, by control id.
@@ -71,7 +96,7 @@ void Click(HWND dialog, int id);                         // only acts when enabl
 void PressKey(HWND window, UINT vk);                     // key down and up
 // A key pressed while the dialog is active, handled as the dialog's own
 // message loop would (IsDialogMessage): Enter, Escape, Tab and the like go
-// to the focused control through the dialog manager.
+// to the focused control through the dialog manager. The same as PostKey.
 void PressDialogKey(HWND dialog, UINT vk);
 // The id of the control that has the focus (0 when none of the dialog's).
 int FocusedId(HWND dialog);
@@ -91,6 +116,13 @@ void PostMnemonic(HWND dialog, wchar_t letter);  // Alt+letter
 void PumpDialog(HWND dialog);
 // Holds keys down (or releases them) in the thread's keyboard state.
 void HoldKeys(std::initializer_list<UINT> keys, bool down);
+// The controls that Tab visits, by pressing Tab from the control `from`
+// (0: the first tab stop) until the focus is back there; `from` first.
+std::vector<int> TabOrder(HWND dialog, int from = 0);
+// The &-letters (upper case) of the visible controls, each with the ids of
+// the controls that carry it. Edit fields and lists hold the user's text
+// and are left out.
+std::map<wchar_t, std::vector<int>> Mnemonics(HWND dialog);
 // List boxes.
 std::vector<std::wstring> ListItems(HWND dialog, int id);
 std::vector<int> ListSelection(HWND dialog, int id);

@@ -26,3 +26,26 @@ int wmain(int argc, wchar_t** argv) {
     pointers.push_back(nullptr);
     return PhonebookMain(argc, pointers.data());
 }
+
+namespace pbtool {
+
+bool LastOpenWasBusy() {
+    DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+// File names on the command line are UTF-8 here; Windows opens them by
+// their UTF-16 form (fopen would read them in the ANSI code page).
+FILE* OpenUtf8File(const std::string& name, const char* mode) {
+    auto wide = [](const std::string& s) {
+        int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.c_str(), -1, nullptr, 0);
+        std::wstring w(n > 0 ? n - 1 : 0, L'\0');
+        if (n > 1) MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.c_str(), -1, &w[0], n);
+        return n > 0 ? w : std::wstring();
+    };
+    std::wstring wideName = wide(name);
+    if (wideName.empty()) return nullptr;
+    return _wfopen(wideName.c_str(), wide(mode).c_str());
+}
+
+}  // namespace pbtool

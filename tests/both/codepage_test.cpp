@@ -1,5 +1,5 @@
-// The native conversion against the system's code page 950 (the same
-// check runs on the module's conversion under Windows).
+// The code page 950 conversion of this platform's SysIO against the
+// system's table: the POSIX one natively, the Win32 one under Windows.
 #include <gtest/gtest.h>
 
 #include <string>
