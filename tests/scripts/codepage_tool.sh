@@ -5,23 +5,9 @@
 # lists what the other wrote. Run by scripts/test with the Wine environment
 # set (WINE64, WINEPREFIX, DISPLAY, LC_ALL=zh_TW.UTF-8).
 set -uo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-native=$root/build/native/phonebook
-exe=$root/build/win64/phonebook.exe
-WINE64=${WINE64:-/usr/lib/wine/wine64}
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib/tools.sh"
 
-dir=$(mktemp -d "$root/build/codepage.XXXXXX")
-cd "$dir" || exit 1
-run() {  # label, expected exit code, command...
-  local label=$1 want=$2; shift 2
-  local pb=("$native")
-  [ "$label" = wine ] && pb=("$WINE64" "$exe")
-  "${pb[@]}" "$@" >out.txt 2>err.txt </dev/null
-  local rc=$?
-  [ "$rc" -eq "$want" ] || fail "$label: $* -> exit $rc, wanted $want: $(cat err.txt)"
-}
+enter_scratch codepage
 
 # U+E000, U+F848 and U+EEB8 are the codes FA40, C8FE and 8140; U+2550 is F9F9.
 name=$(printf '王\xee\x80\x80\xef\xa1\x88\xee\xba\xb8\xe2\x95\x90')

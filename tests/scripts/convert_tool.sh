@@ -6,23 +6,9 @@
 # accepts it. Run by scripts/test with the Wine environment set (WINE64,
 # WINEPREFIX, DISPLAY, LC_ALL=zh_TW.UTF-8).
 set -uo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-native=$root/build/native/phonebook
-exe=$root/build/win64/phonebook.exe
-WINE64=${WINE64:-/usr/lib/wine/wine64}
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib/tools.sh"
 
-dir=$(mktemp -d "$root/build/convert.XXXXXX")
-cd "$dir" || exit 1
-run() {  # label, expected exit code, command...
-  local label=$1 want=$2; shift 2
-  local pb=("$native")
-  [ "$label" = wine ] && pb=("$WINE64" "$exe")
-  "${pb[@]}" "$@" >out.txt 2>err.txt </dev/null
-  local rc=$?
-  [ "$rc" -eq "$want" ] || fail "$label: $* -> exit $rc, wanted $want: $(cat err.txt)"
-}
+enter_scratch convert
 
 # 16 two-byte characters (32 bytes), one of them user-defined (FA40); a
 # 31-byte ASCII name; a name with a frame byte; a user-defined code alone.

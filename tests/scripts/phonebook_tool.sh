@@ -3,12 +3,7 @@
 # commands give the same output and the same files. Run by scripts/test with
 # the Wine environment set (WINE64, WINEPREFIX, DISPLAY, LC_ALL=zh_TW.UTF-8).
 set -uo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-native=$root/build/native/phonebook
-exe=$root/build/win64/phonebook.exe
-WINE64=${WINE64:-/usr/lib/wine/wine64}
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib/tools.sh"
 
 run_suite() {  # label, command prefix...
   local label=$1; shift
