@@ -93,7 +93,9 @@ TEST(PhonebookImport, StoresRecordsAndAsksBeforeReplacing) {
         EXPECT_EQ(Question(L"smith", L"123"), d.boxes[0].text);
         EXPECT_EQ(kCaption, d.boxes[0].caption);
         EXPECT_EQ(static_cast<UINT>(MB_ICONQUESTION), d.boxes[0].icon);
-        if (c.answers.size() > 1) EXPECT_EQ(Question(L"KEEP", L"9"), d.boxes[1].text);
+        if (c.answers.size() > 1) {
+            EXPECT_EQ(Question(L"KEEP", L"9"), d.boxes[1].text);
+        }
     }
 }
 
