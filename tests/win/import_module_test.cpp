@@ -15,6 +15,7 @@
 #include "import/win/import_dialog.h"
 #include "job/win/import_start.h"
 #include "job_fixture.h"
+#include "phonebook_fixture.h"
 
 namespace {
 
@@ -242,6 +243,41 @@ TEST(ImportModule, RecipientDialogImportsThroughTheRealProgram) {
     EXPECT_EQ(kCaption, d.boxes[1].caption);
     EXPECT_FALSE(Exists(exchange));
     DeleteFileW(vcf.c_str());
+}
+
+// Pressing "匯入至電話簿" in uiPhonebook starts the real program; the
+// user picks a vCard file and presses OK; the contacts join the phonebook.
+TEST(ImportModule, PhonebookImportsThroughTheRealProgram) {
+    PhonebookFolder pb;
+    PhonebookFolder::Write(pb.DefaultBook(), kPhonebookHeader + Individual("Old", "9"));
+    pb.Remember(pb.DefaultBook());
+    std::wstring vcf = pb.File(L"contacts.vcf");
+    WriteFile(vcf, "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:John Smith\r\nTEL;TYPE=WORK,FAX:+886 (2) 2345-6789\r\nEND:VCARD\r\n");
+    SetImportRunning(false);
+    DialogDriver d;
+    std::vector<std::wstring> listed;
+    std::wstring exchange;
+    d.OnNextDialog([&](HWND dlg) {
+        Click(dlg, IDC_PHONEBOOK_IMPORT);
+        ASSERT_TRUE(ImportRunning());
+        exchange = reinterpret_cast<const wchar_t*>(
+            reinterpret_cast<FaxContext*>(GetWindowLongPtrW(dlg, DWLP_USER))->importFilePath);
+        HWND program = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (program = OtherProcessWindow(kCaption)) != nullptr; }));
+        LoadInProgram(program, vcf);
+        PostMessageW(program, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(PumpUntil([&] { return !ImportRunning(); }));
+        listed = ListItems(dlg, IDC_PHONEBOOK_ACCOUNTS);
+        Click(dlg, IDCANCEL);
+    });
+    std::wstring buffer = L"\\" + pb.subkey + L"\\";
+    uiPhonebook(nullptr, &buffer[0]);
+    EXPECT_EQ((std::vector<std::wstring>{L"John Smith <+886(2)2345-6789>", L"Old <9>"}), listed);
+    EXPECT_EQ(kPhonebookHeader + Individual("Old", "9") + Individual("John Smith", "+886(2)2345-6789"),
+              PhonebookFolder::Read(pb.DefaultBook()));
+    EXPECT_EQ(0, _wcsnicmp((pb.folder + L"\\").c_str(), exchange.c_str(), pb.folder.size() + 1)) << exchange;
+    EXPECT_FALSE(Exists(exchange));
+    EXPECT_TRUE(d.boxes.empty());
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST(Keyboard, PhonebookDialogsTabOrderMnemonicsEnterEscapeDelete) {
     DialogDriver d;
     d.OnNextDialog([&](HWND dlg) {
         EXPECT_EQ((std::vector<int>{IDC_PHONEBOOK_FIND, IDC_PHONEBOOK_ACCOUNTS, IDC_PHONEBOOK_NEW, IDC_PHONEBOOK_DELETE,
-                                    IDC_PHONEBOOK_PROPERTIES, IDC_PHONEBOOK_NEW_FILE, IDC_PHONEBOOK_OPEN_FILE,
+                                    IDC_PHONEBOOK_PROPERTIES, IDC_PHONEBOOK_IMPORT, IDC_PHONEBOOK_NEW_FILE,
+                                    IDC_PHONEBOOK_OPEN_FILE,
                                     IDC_PHONEBOOK_SAVE_AS, IDOK, IDC_PHONEBOOK_HELP}),
                   TabOrder(dlg));
         for (auto& m : Mnemonics(dlg)) EXPECT_EQ(1u, m.second.size()) << char(m.first);
@@ -99,8 +100,8 @@ TEST(Keyboard, PhonebookDialogsTabOrderMnemonicsEnterEscapeDelete) {
     d2.OnNextDialog([&](HWND dlg) {
         EXPECT_EQ((std::vector<int>{IDC_PHONEBOOK_FIND, IDC_PHONEBOOK_ACCOUNTS, IDC_PHONEBOOK_ADD_CHOSEN,
                                     IDC_PHONEBOOK_CHOSEN, IDC_PHONEBOOK_REMOVE_CHOSEN, IDC_PHONEBOOK_NEW,
-                                    IDC_PHONEBOOK_DELETE, IDC_PHONEBOOK_PROPERTIES, IDC_PHONEBOOK_NEW_FILE,
-                                    IDC_PHONEBOOK_OPEN_FILE, IDC_PHONEBOOK_SAVE_AS, IDOK, IDCANCEL,
+                                    IDC_PHONEBOOK_DELETE, IDC_PHONEBOOK_PROPERTIES, IDC_PHONEBOOK_IMPORT,
+                                    IDC_PHONEBOOK_NEW_FILE, IDC_PHONEBOOK_OPEN_FILE, IDC_PHONEBOOK_SAVE_AS, IDOK, IDCANCEL,
                                     IDC_PHONEBOOK_HELP}),
                   TabOrder(dlg));
         for (auto& m : Mnemonics(dlg)) EXPECT_EQ(1u, m.second.size()) << char(m.first);

@@ -67,7 +67,7 @@ TEST(Phonebook, FirstRunCreatesTheDefaultPhonebookAndRemembersIt) {
     EXPECT_EQ(1, RunPhonebook(pb, d, [&](HWND dlg) {
                   view = ReadView(dlg);
                   focus = FocusedId(dlg);
-                  EXPECT_FALSE(IsEnabled(dlg, IDC_PHONEBOOK_IMPORT));
+                  EXPECT_TRUE(IsEnabled(dlg, IDC_PHONEBOOK_IMPORT));
                   PostKey(dlg, VK_ESCAPE);  // the standalone form closes with 1 all the same
               }));
     EXPECT_EQ(kPhonebookHeader, PhonebookFolder::Read(pb.DefaultBook()));

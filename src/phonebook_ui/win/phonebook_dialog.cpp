@@ -10,12 +10,14 @@
 #include "resource_ids.h"
 #include "faxui.h"
 #include "job/win/help.h"
+#include "job/win/import_start.h"
 #include "job/win/module.h"
 #include "phonebook_store/db_store.h"
 #include "phonebook_ui/account_details.h"
 #include "phonebook_ui/win/account_dialogs.h"
 #include "phonebook_ui/win/account_lists.h"
 #include "phonebook_ui/win/current_phonebook.h"
+#include "phonebook_ui/win/phonebook_import.h"
 #include "platform/sysio.h"
 #include "recipients/win/dialog_helpers.h"
 
@@ -280,6 +282,17 @@ void ResolvePlaceholders(HWND dialog, FaxContext* ctx) {
     }
 }
 
+// ---- Import ------------------------------------------------------------
+
+void StartPhonebookImport(HWND dialog, FaxContext* ctx) {
+    if (ImportRunning()) {
+        MessageBoxW(dialog, L"匯入模組正在使用中。\n請關閉匯入設定的對話方塊後再試一次。", L"匯入傳真受信方",
+                    MB_OK | MB_ICONWARNING);
+        return;
+    }
+    StartImport(ctx);
+}
+
 // ---- Commands ------------------------------------------------------------
 
 void OnCommand(HWND dialog, int id, int code, FaxContext* ctx) {
@@ -322,6 +335,13 @@ void OnCommand(HWND dialog, int id, int code, FaxContext* ctx) {
         break;
     case IDC_PHONEBOOK_HELP:
         if (code == BN_CLICKED) ShowHelpTopic(dialog, ctx, kHelpPhonebook);
+        break;
+    case IDC_PHONEBOOK_IMPORT:
+        if (code == BN_CLICKED) StartPhonebookImport(dialog, ctx);
+        break;
+    case IDC_PHONEBOOK_IMPORT_DONE:  // sent by the import program: any notification code
+    case IDC_PHONEBOOK_IMPORT_DONE_FULL:
+        ReadImportIntoPhonebook(dialog, id, ctx);
         break;
     }
 }
