@@ -182,8 +182,7 @@ void RefreshPhonebookView(HWND dialog, FaxContext* ctx) {
     if (GetDlgItem(dialog, IDC_PHONEBOOK_ADD_CHOSEN)) EnableDlgItem(dialog, IDC_PHONEBOOK_ADD_CHOSEN, usable);
     const int buttons[] = {IDC_PHONEBOOK_NEW, IDC_PHONEBOOK_DELETE, IDC_PHONEBOOK_PROPERTIES, IDC_PHONEBOOK_SAVE_AS};
     for (int id : buttons) EnableDlgItem(dialog, id, usable);
-    // The phonebook dialogs do not take an import yet: only the recipient dialog does.
-    EnableDlgItem(dialog, IDC_PHONEBOOK_IMPORT, FALSE);
+    EnableDlgItem(dialog, IDC_PHONEBOOK_IMPORT, usable && ImportAvailable());
     ShowPhonebookTitle(dialog, ctx);
     // A dialog that is still starting takes the focus once it is shown.
     if (usable && IsWindowVisible(dialog)) SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
