@@ -62,10 +62,19 @@ HANDLE StartTool(const std::wstring& folder, const std::vector<std::wstring>& ar
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = si.hStdOutput = si.hStdError = null;
     PROCESS_INFORMATION pi = {};
-    BOOL ok = CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                             folder.c_str(), &si, &pi);
+    // A start that Wine refuses now and then while many processes come and
+    // go is tried again: what these tests check is the phonebook, not the
+    // start of a process.
+    BOOL ok = FALSE;
+    for (int attempt = 0; attempt < 5 && !ok; ++attempt)
+        ok = CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                            folder.c_str(), &si, &pi);
+    DWORD error = GetLastError();
     CloseHandle(null);
-    if (!ok) return nullptr;
+    if (!ok) {
+        fwprintf(stderr, L"cannot start %ls: error %lu\n", exe.c_str(), static_cast<unsigned long>(error));
+        return nullptr;
+    }
     CloseHandle(pi.hThread);
     return pi.hProcess;
 }
