@@ -42,10 +42,6 @@ enum {
 int g_sourceList = 0;
 wchar_t g_title[16] = L"";
 
-FaxContext* Context(HWND dialog) {
-    return reinterpret_cast<FaxContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
-}
-
 HWND Owner(HWND dialog) { return GetWindow(dialog, GW_OWNER); }
 
 void ToWide(const char* ansi, wchar_t* out) {
@@ -257,7 +253,7 @@ extern "C" INT_PTR CALLBACK EditDBInfoDlgProc(HWND dialog, UINT message, WPARAM 
         FaxContext* ctx = reinterpret_cast<FaxContext*>(lParam);
         return ctx ? InitEditForm(dialog, ctx) : TRUE;
     }
-    FaxContext* ctx = Context(dialog);
+    FaxContext* ctx = DialogContext(dialog);
     if (message != WM_COMMAND || !ctx) return FALSE;
     int id = LOWORD(wParam);
     int code = HIWORD(wParam);

@@ -42,10 +42,6 @@ enum {
 int g_sourceList = 0;
 wchar_t g_title[16] = L"";
 
-FaxContext* Context(HWND dialog) {
-    return reinterpret_cast<FaxContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
-}
-
 HWND Owner(HWND dialog) { return GetWindow(dialog, GW_OWNER); }
 
 void ReleaseEncoded(GroupRecord* group) {
@@ -324,7 +320,7 @@ extern "C" INT_PTR CALLBACK EditDBGrpDlgProc(HWND dialog, UINT message, WPARAM w
         FaxContext* ctx = reinterpret_cast<FaxContext*>(lParam);
         return ctx ? InitGroupDialog(dialog, ctx) : TRUE;
     }
-    FaxContext* ctx = Context(dialog);
+    FaxContext* ctx = DialogContext(dialog);
     switch (message) {
     case WM_PAINT: PaintSeparators(dialog); return TRUE;
     case WM_VKEYTOITEM:

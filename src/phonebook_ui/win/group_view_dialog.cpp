@@ -9,14 +9,11 @@
 #include "account_dialogs.h"
 #include "account_lists.h"
 #include "resource_ids.h"
+#include "recipients/win/dialog_helpers.h"
 
 namespace {
 
 enum { kTypeAheadChars = 30 };
-
-FaxContext* Context(HWND dialog) {
-    return reinterpret_cast<FaxContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
-}
 
 std::wstring FirstSelected(HWND list) {
     int index = -1;
@@ -65,7 +62,7 @@ extern "C" INT_PTR CALLBACK ShowDBGrpDlgProc(HWND dialog, UINT message, WPARAM w
         FaxContext* ctx = reinterpret_cast<FaxContext*>(lParam);
         return ctx ? InitGroupView(dialog, ctx) : TRUE;
     }
-    FaxContext* ctx = Context(dialog);
+    FaxContext* ctx = DialogContext(dialog);
     if (message != WM_COMMAND || !ctx) return FALSE;
     int id = LOWORD(wParam);
     int code = HIWORD(wParam);

@@ -32,10 +32,6 @@ const wchar_t kLimitReached[] = L"清單中的受信方數量已經達到極限5
 const wchar_t kLimitMet[] = L"清單中的受信方數量已經達到極限50個帳戶。\n某些帳戶無法新增。";
 const wchar_t kAlreadyChosen[] = L"\n\n清單中已經存在此受信方。\n是否仍要新增？";
 
-FaxContext* Context(HWND dialog) {
-    return reinterpret_cast<FaxContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
-}
-
 FaxWChar* F(wchar_t* text) { return reinterpret_cast<FaxWChar*>(text); }
 
 HWND List(HWND dialog, int id) { return GetDlgItem(dialog, id); }
@@ -77,7 +73,7 @@ void PostDeleteKey(HWND dialog, int listId) {
 void ShowStoreFailure(HWND dialog, int result, const wchar_t* caption, const wchar_t* memoryText,
                       const wchar_t* diskText) {
     if (result == kDBCannotOpen || result == kDBNotPhonebook) {
-        ShowDBFileError(dialog, Context(dialog)->phonebookPath, caption, result);
+        ShowDBFileError(dialog, DialogContext(dialog)->phonebookPath, caption, result);
     } else if (result == kDBNoMemory) {
         MessageBoxW(dialog, memoryText, caption, MB_OK | MB_ICONERROR);
     } else if (result == kDBWriteFailed) {
@@ -363,7 +359,7 @@ extern "C" INT_PTR CALLBACK PhonebookDlgProc(HWND dialog, UINT message, WPARAM w
         }
         return OnInit(dialog, ctx);
     }
-    FaxContext* ctx = Context(dialog);
+    FaxContext* ctx = DialogContext(dialog);
     if (!ctx) return message == WM_VKEYTOITEM ? -1 : FALSE;
     switch (message) {
     case WM_PAINT:

@@ -17,10 +17,6 @@
 
 namespace {
 
-FaxContext* Context(HWND dialog) {
-    return reinterpret_cast<FaxContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
-}
-
 HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
 
 void ApplyDelayedSendState(HWND dialog, bool on) {
@@ -169,7 +165,7 @@ extern "C" INT_PTR CALLBACK FaxPromptDlgProc(HWND dialog, UINT message, WPARAM w
         return FALSE;  // the focus is on the send button
     }
     if (message != WM_COMMAND) return 0;
-    FaxContext* ctx = Context(dialog);
+    FaxContext* ctx = DialogContext(dialog);
     if (!ctx) return 0;
     int id = LOWORD(wParam), code = HIWORD(wParam);
     switch (id) {

@@ -6,6 +6,13 @@
 #include "recipients/char_filter.h"
 
 struct AccountDetails;
+struct FaxContext;
+
+// The call's context that a dialog keeps in its window data from
+// WM_INITDIALOG on (null before that).
+inline FaxContext* DialogContext(HWND dialog) {
+    return reinterpret_cast<FaxContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
+}
 
 // Checks the text just read from an edit field; on the first refused
 // character beeps, removes it from the field (the caret stays where it was)

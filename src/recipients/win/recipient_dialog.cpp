@@ -31,10 +31,6 @@ const wchar_t kAddCaption[] = L"新增受信方至清單";
 const wchar_t kNoPhonebookText[] = L"--無--";
 enum { kNameBudget = 30, kSingleByteNames = 0x10 };
 
-FaxContext* Context(HWND dialog) {
-    return reinterpret_cast<FaxContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
-}
-
 FaxWChar* F(wchar_t* text) { return reinterpret_cast<FaxWChar*>(text); }
 
 int RecipientLines(HWND dialog) {
@@ -405,7 +401,7 @@ extern "C" INT_PTR CALLBACK RecipientDlgProc(HWND dialog, UINT message, WPARAM w
         if (ctx) InitRecipientDialog(dialog, ctx);
         return FALSE;  // the focus is set
     }
-    FaxContext* ctx = Context(dialog);
+    FaxContext* ctx = DialogContext(dialog);
     if (!ctx) return message == WM_VKEYTOITEM ? -1 : 0;
     switch (message) {
     case WM_COMMAND: {
