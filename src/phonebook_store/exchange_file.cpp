@@ -13,10 +13,12 @@ int32_t LittleEndian32(const unsigned char* b) {
                                 static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
 }
 
-// How many records to take for a stated count and the bytes that follow it.
+// How many records to take for a stated count and the bytes that follow it:
+// none for a negative count, at most the whole records there are.
 size_t Take(int32_t count, size_t recordBytes, int recordSize, size_t cap) {
+    if (count < 0) return 0;
     size_t whole = recordBytes / static_cast<size_t>(recordSize);
-    size_t n = (count < 0 || static_cast<size_t>(count) > whole) ? whole : static_cast<size_t>(count);
+    size_t n = static_cast<size_t>(count) > whole ? whole : static_cast<size_t>(count);
     return n > cap ? cap : n;
 }
 

@@ -12,9 +12,9 @@ enum {
 };
 
 // Reads at most kMaxRecipients whole records into out, each starting as a
-// copy of defaultEntry. A negative count, a count beyond the records in
-// the file, or a cut file gives the whole records that are there; nothing
-// is read past the file. Every record is brought into range as the
+// copy of defaultEntry. A negative count gives none; a count beyond the
+// records in the file, or a cut file, gives the whole records that are
+// there; nothing is read past the file. Every record is brought into range as the
 // transmission settings dialog brings a stored entry (BringEntryIntoRange);
 // a communication mode outside 0..2 becomes defaultEntry's. Returns the
 // number read, or -1 when the file cannot be opened or recordSize is

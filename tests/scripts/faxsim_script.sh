@@ -38,4 +38,25 @@ grep -qF '@PJL SET JOBATTR="@FAEN=03-1234-5678{20}{30}"' <<<"$text"
 grep -qF "@PJL SET JOBATTR=\"@FAEN='007'\"" <<<"$text"
 grep -qF '@PJL SET JOBATTR="@DESE=23:59"' <<<"$text"
 grep -q '^result: 1' <<<"$text"
+
+# Recipients imported through the real import program (started by the
+# recipient dialog's import button, a process of its own) from an Outlook
+# CSV file; without a phonebook folder the exchange file lies in the
+# temporary folder. The contact without a fax number is left out.
+printf '\xef\xbb\xbfFirst Name,Last Name,Company,Business Fax,Home Fax\r\nAnn,Lee,ACME,+886 (2) 2345-6789,\r\nBo,,,,\r\n"Chen, Mei",,,,02 2755 1234\r\n' > "$out/contacts.csv"
+cat > "$out/import.script" <<'SCRIPT'
+dialog
+click 1018
+import contacts.csv
+click 1
+dialog
+click 801
+SCRIPT
+(cd build/win64 && "$WINE64" faxsim.exe --script "Z:${out//\//\\}\\import.script" >"$out/stdout" 2>"$out/stderr" </dev/null) ||
+  { cat "$out/stdout" "$out/stderr"; echo "faxsim import script failed"; exit 1; }
+text=$(tr -d '\r' < "$out/stdout")
+grep -qF '@FAEN=+886(2)2345-6789' <<<"$text" || { echo "imported Ann Lee missing: $text"; exit 1; }
+grep -qF '@FAEN=0227551234' <<<"$text" || { echo "imported Chen Mei missing: $text"; exit 1; }
+[ "$(grep -c '@FAEN=' <<<"$text")" = 2 ] || { echo "not exactly the two imported recipients: $text"; exit 1; }
+grep -q '^result: 1' <<<"$text"
 echo "faxsim script: ok"

@@ -35,7 +35,7 @@ TEST(ExchangeFile, CountsAndCutFiles) {
     } cases[] = {
         {"as stated", Count(2) + three, 2},
         {"zero", Count(0) + three, 0},
-        {"negative count", Count(-1) + three, 3},
+        {"negative count", Count(-1) + three, 0},
         {"count beyond the file", Count(1000) + three, 3},
         {"cut record", Count(3) + three.substr(0, 150), 2},
         {"no count", "\x01\x00", 0},

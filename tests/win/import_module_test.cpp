@@ -144,7 +144,7 @@ TEST(ImportModule, RecipientDialogTakesWholeRecordsAndDeletesTheFile) {
         {"no records: the list stays", 1022, Count(0), {L"Kept <1>"}},
         {"a count beyond the file", 1022, Count(1000) + NameRecord("A", "1") + NameRecord("B", "2"),
          {L"A <1>", L"B <2>"}},
-        {"a negative count", 1022, Count(-5) + NameRecord("A", "1"), {L"A <1>"}},
+        {"a negative count: no records", 1022, Count(-5) + NameRecord("A", "1"), {L"Kept <1>"}},
         {"a cut record", 1022, Count(3) + NameRecord("A", "1") + NameRecord("B", "2") + "C", {L"A <1>", L"B <2>"}},
         {"whole entries", 1028, Count(1) + fullBytes, {L"王 <'123'>"}},
         {"no file at all", 1022, "", {L"Kept <1>"}},

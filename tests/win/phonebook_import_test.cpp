@@ -99,8 +99,8 @@ TEST(PhonebookImport, StoresRecordsAndAsksBeforeReplacing) {
     }
 }
 
-// No records, a count that the file does not hold, a negative count: only
-// the whole records there are stored, nothing is asked, and the file is
+// No records, a count that the file does not hold, a negative count (no
+// records): only the whole records there are stored, nothing is asked, and the file is
 // gone all the same.
 TEST(PhonebookImport, TakesOnlyTheWholeRecordsOfTheFile) {
     const std::string book = kPhonebookHeader + Individual("Smith", "123");
@@ -108,7 +108,7 @@ TEST(PhonebookImport, TakesOnlyTheWholeRecordsOfTheFile) {
         {Count(0), book},
         {Count(3) + "cut", book},
         {Count(5) + NameRecord("A", "1") + "cut", book + Individual("A", "1")},
-        {Count(-1) + NameRecord("A", "1"), book + Individual("A", "1")},
+        {Count(-1) + NameRecord("A", "1"), book},
     };
     for (const auto& c : cases) {
         PhonebookFolder pb;

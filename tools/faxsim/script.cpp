@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "import/win/import_dialog.h"
 #include "support/win/dialog_driver.h"
 
 namespace {
@@ -31,6 +32,7 @@ struct Block : std::vector<Step> {
 std::deque<Block> g_blocks;
 std::unique_ptr<DialogDriver> g_driver;
 std::wstring g_shotDir = L".";
+std::wstring g_scriptDir = L".";  // relative paths of the script's steps start here
 int g_failures;
 
 void Print(const std::wstring& text) {
@@ -127,10 +129,73 @@ void Fail(const Step& s, const std::wstring& why) {
     Print(L"  script line " + std::to_wstring(s.line) + L": " + why + L"\n");
 }
 
+// The import program runs as a process of its own: its window is a shown
+// top-level dialog of another process with the program's caption.
+struct ProgramWindow {
+    HWND window = nullptr;
+    DWORD processId = 0;
+};
+
+BOOL CALLBACK FindProgramWindow(HWND w, LPARAM lParam) {
+    ProgramWindow* found = reinterpret_cast<ProgramWindow*>(lParam);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    wchar_t className[16] = L"";
+    GetClassNameW(w, className, 16);
+    if (pid == GetCurrentProcessId() || !IsWindowVisible(w) || wcscmp(className, L"#32770") != 0 ||
+        WindowText(w) != L"匯入傳真受信方")
+        return TRUE;
+    found->window = w;
+    found->processId = pid;
+    return FALSE;
+}
+
+// Waits, keeping the dialog alive, until ready() holds; false after three
+// minutes (a program that never came up or never ended).
+template <typename F>
+bool WaitWhileServing(HWND dialog, F ready) {
+    for (int i = 0; i < 3600; ++i) {
+        PumpDialog(dialog);
+        if (ready()) return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    return false;
+}
+
+// "import FILE": the import program that the last click started reads
+// FILE (relative to the script's folder), is pictured, and takes every row
+// it offers with OK; the dialog then gets the program's completion command.
+void RunImport(HWND dialog, const Step& s) {
+    ProgramWindow program;
+    if (!WaitWhileServing(dialog, [&] {
+            EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&program));
+            return program.window != nullptr;
+        }))
+        return Fail(s, L"the import program did not appear");
+    std::wstring path = s.arg;
+    bool absolute = path.size() > 1 && (path[1] == L':' || path[0] == L'\\');
+    if (!absolute) path = g_scriptDir + L"\\" + path;
+    COPYDATASTRUCT data = {kImportLoadFileData, static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)),
+                           const_cast<wchar_t*>(path.c_str())};
+    DWORD_PTR result = 0;
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, program.processId);
+    if (!SendMessageTimeoutW(program.window, WM_COPYDATA, reinterpret_cast<WPARAM>(dialog),
+                             reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 30000, &result)) {
+        if (process) CloseHandle(process);
+        return Fail(s, L"the import program did not take the file");
+    }
+    SaveShot(program.window, L"import-program");
+    PostMessageW(program.window, WM_COMMAND, IDOK, 0);
+    bool ended = process && WaitWhileServing(dialog, [&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; });
+    if (process) CloseHandle(process);
+    if (!ended) return Fail(s, L"the import program did not end");
+    PumpDialog(dialog);  // the completion command it posted before it ended
+}
+
 void RunStep(HWND dialog, const Step& s) {
     HWND item = s.id ? GetDlgItem(dialog, s.id) : GetFocus();
     const std::wstring& v = s.verb;
-    bool needsItem = v != L"answer" && v != L"shot" && v != L"key" && v != L"sleep";
+    bool needsItem = v != L"answer" && v != L"shot" && v != L"key" && v != L"sleep" && v != L"import";
     if (needsItem && !item) return Fail(s, L"no control " + std::to_wstring(s.id));
     int id = item ? GetDlgCtrlID(item) : 0;  // id 0: the control with the focus
     if (v == L"type") {
@@ -164,6 +229,8 @@ void RunStep(HWND dialog, const Step& s) {
         if (now != s.arg) Fail(s, L"control " + std::to_wstring(s.id) + L" shows \"" + now + L"\", not \"" + s.arg + L"\"");
     } else if (v == L"shot") {
         if (!SaveShot(dialog, s.arg)) Fail(s, L"cannot save the picture");
+    } else if (v == L"import") {
+        RunImport(dialog, s);
     } else if (v == L"sleep") {
         Sleep(static_cast<DWORD>(_wtoi(s.arg.c_str())));
         PumpDialog(dialog);
@@ -212,6 +279,9 @@ std::wstring Trim(const std::wstring& s) {
 
 bool LoadUserScript(const wchar_t* path, const wchar_t* shotDir) {
     if (shotDir) g_shotDir = shotDir;
+    g_scriptDir = path;
+    size_t slash = g_scriptDir.find_last_of(L"\\/");
+    g_scriptDir = slash == std::wstring::npos ? L"." : g_scriptDir.substr(0, slash);
     FILE* f = _wfopen(path, L"rb");
     if (!f) {
         fwprintf(stderr, L"faxsim: cannot read the script %ls\n", path);
@@ -249,7 +319,7 @@ bool LoadUserScript(const wchar_t* path, const wchar_t* shotDir) {
             current->nestedOnly = rest.compare(0, 6, L"nested") == 0;
             continue;
         }
-        bool known = s.verb == L"answer" || s.verb == L"shot" || s.verb == L"sleep";
+        bool known = s.verb == L"answer" || s.verb == L"shot" || s.verb == L"sleep" || s.verb == L"import";
         bool withId = false;
         for (const wchar_t* v : verbsWithId) withId = withId || s.verb == v;
         if (!known && !withId) {
