@@ -62,7 +62,7 @@ run_suite() {  # label, command prefix...
   # The same rows (an import stores the individuals before the groups).
   cmp -s <(sort out.csv) <(sort again.csv) || fail "$label: export, import, export differ"
   printf 'name,fax\r\nZed,0077\r\nBad,1 2\r\n' > bad.csv
-  expect 3 import 複本.OFD bad.csv
+  expect 2 import 複本.OFD bad.csv
   grep -q '第 3 行' err.txt || fail "$label: refused row without its line: $(cat err.txt)"
   expect 0 show 複本.OFD "zed <0077>"
   grep -qx 'fax: 0077' out.txt || fail "$label: leading zeros lost"
@@ -73,7 +73,7 @@ run_suite() {  # label, command prefix...
   # A row without a fax number is no group; blank rows are skipped, and
   # every skipped row is named.
   printf 'Name,FAX,Company,memo\r\nAlice,,ACME,call after 5\r\n,,,\r\nCarol,0088,,\r\n' > rows.csv
-  expect 3 import 複本.OFD rows.csv
+  expect 2 import 複本.OFD rows.csv
   grep -q '第 2 行: 傳真號碼' err.txt && grep -q '第 3 行' err.txt || fail "$label: skipped rows: $(cat err.txt)"
   expect 0 list 複本.OFD
   if grep -qx '\[Alice\]' out.txt || grep -qx '\[\]' out.txt; then fail "$label: a row became a group"; fi
@@ -112,7 +112,7 @@ run_suite() {  # label, command prefix...
   # Usage: asked for, on stdout; a mistake, one line on stderr.
   for h in --help -h help; do
     expect 0 "$h"
-    grep -q 'name <' out.txt && grep -q '\[' out.txt && grep -q 'members' out.txt && grep -q '^ *3 ' out.txt \
+    grep -q 'name <' out.txt && grep -q '\[' out.txt && grep -q 'members' out.txt && grep -q '^ *2 ' out.txt \
       || fail "$label: $h: $(head -3 out.txt)"
   done
   expect 1 add 複本.OFD --name X

@@ -1,8 +1,8 @@
 // phonebook: list, show and change fax phonebook files (.OFD) from the
 // command line, through the same store as the driver's dialogs.
 // Console text is UTF-8; the files are code page 950.
-// Exit status: 0 success, 1 usage error, 2 the operation failed, 3 an
-// import that skipped or refused rows.
+// Exit status: 0 success, 1 usage error, 2 the operation failed (for an
+// import also: some contacts were skipped, each named with its reason).
 #include <stdio.h>
 
 #include <map>
