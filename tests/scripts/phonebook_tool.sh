@@ -174,6 +174,7 @@ run_suite() {  # label, command prefix...
   check_import unknown.csv 0 $'匯入 Amy <06-1>\n' '' --name-column WHO --fax-column 2 --company-column firm
   check_import book.ldif 2 '' 'CSV' --name-column 1 --fax-column 2
   expect 1 import 匯入.OFD unknown.csv --name-column Who
+  expect 1 add 匯入.OFD --name Z --fax 1 --dry-run
   check_import problems.csv 2 "匯入 $(printf '長%.0s' {1..15}) <07-1>（名稱超過30個位元組，已截短）"$'\n匯入 Dup <08-1>\n' '한국 <07-2>: 名稱含有無法使用的字元'
   grep -qF "Long <$(printf '%031d' 1)>: 傳真號碼超過30個字元" err.txt && grep -qF 'dup <08-1>: 檔案中前面已有同一個帳戶 Dup <08-1>' err.txt \
     || fail "$label: problems.csv: $(cat err.txt)"
