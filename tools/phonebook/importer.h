@@ -40,7 +40,7 @@ private:
         std::string name;                  // a group's name
         std::vector<std::string> members;  // a group's member keys
     };
-    // Prints the taken line; false when stdout cannot take it.
+    // Prints the taken line (a failed write shows when stdout is flushed).
     void Taken(const WString& key, bool replaced, const std::string& note);
 
     Book& book_;
