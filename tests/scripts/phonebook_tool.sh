@@ -62,7 +62,7 @@ run_suite() {  # label, command prefix...
   # The same rows (an import stores the individuals before the groups).
   cmp -s <(sort out.csv) <(sort again.csv) || fail "$label: export, import, export differ"
   printf 'name,fax\r\nZed,0077\r\nBad,1 2\r\n' > bad.csv
-  expect 3 import 複本.OFD bad.csv
+  expect 2 import 複本.OFD bad.csv
   grep -q '第 3 行' err.txt || fail "$label: refused row without its line: $(cat err.txt)"
   expect 0 show 複本.OFD "zed <0077>"
   grep -qx 'fax: 0077' out.txt || fail "$label: leading zeros lost"
@@ -73,7 +73,7 @@ run_suite() {  # label, command prefix...
   # A row without a fax number is no group; blank rows are skipped, and
   # every skipped row is named.
   printf 'Name,FAX,Company,memo\r\nAlice,,ACME,call after 5\r\n,,,\r\nCarol,0088,,\r\n' > rows.csv
-  expect 3 import 複本.OFD rows.csv
+  expect 2 import 複本.OFD rows.csv
   grep -q '第 2 行: 傳真號碼' err.txt && grep -q '第 3 行' err.txt || fail "$label: skipped rows: $(cat err.txt)"
   expect 0 list 複本.OFD
   if grep -qx '\[Alice\]' out.txt || grep -qx '\[\]' out.txt; then fail "$label: a row became a group"; fi
@@ -112,7 +112,7 @@ run_suite() {  # label, command prefix...
   # Usage: asked for, on stdout; a mistake, one line on stderr.
   for h in --help -h help; do
     expect 0 "$h"
-    grep -q 'name <' out.txt && grep -q '\[' out.txt && grep -q 'members' out.txt && grep -q '^ *3 ' out.txt \
+    grep -q 'name <' out.txt && grep -q '\[' out.txt && grep -q 'members' out.txt && grep -q '^ *2 ' out.txt \
       || fail "$label: $h: $(head -3 out.txt)"
   done
   expect 1 add 複本.OFD --name X
@@ -144,6 +144,69 @@ run_suite() {  # label, command prefix...
   printf 'NOT A PHONEBOOK AT ALL' > bad.OFD
   "${pb[@]}" check bad.OFD >out.txt 2>&1 </dev/null
   [ "$(grep -c . out.txt)" = 1 ] || fail "$label: check reported the header more than once: $(cat out.txt)"
+  # Address books of other programs, through the readers the import
+  # program uses: each taken account on stdout, each skipped contact named
+  # with its reason on stderr.
+  check_import() {  # source, exit code, stdout wanted, text stderr must hold (or ''), options...
+    local src=$1 want=$2 taken=$3 why=$4; shift 4
+    expect "$want" import 匯入.OFD "$src" "$@"
+    printf '%s' "$taken" | cmp -s - out.txt || fail "$label: import $src $*: $(cat out.txt)"
+    [ -z "$why" ] || grep -qF -- "$why" err.txt || fail "$label: import $src $*: $(cat err.txt)"
+  }
+  expect 0 new 匯入.OFD
+  printf '\xef\xbb\xbfFirst Name,Last Name,Company,Business Fax,Home Fax\r\nJohn,Smith,ACME,+886 (2) 2345-6789,02-1111\r\nMary,Jones,,,\r\n' > outlook.csv
+  printf 'Name,Organization 1 - Name,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value\r\n陳大文,大文公司,Work Fax,02-1 ::: 02-2,Mobile,0912\r\n' > google.csv
+  # Big5: 姓名,傳真,公司 / 王小明,03-555,甲乙公司 (乙 is A4 41).
+  printf '\xa9\x6d\xa6\x57,\xb6\xc7\xaf\x75,\xa4\xbd\xa5\x71\r\n\xa4\xfd\xa4\x70\xa9\xfa,03-555,\xa5\xd2\xa4\x41\xa4\xbd\xa5\x71\r\n' > big5.csv
+  # vCard 2.1: 林 and 小芳 in quoted-printable UTF-8, folded inside an escape.
+  printf 'BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E6=9E=97;=E5=B\r\n 0=8F=E8=8A=B3\r\nTEL;WORK;FAX:04-1234\r\nEND:VCARD\r\n' > card.vcf
+  printf 'dn: cn=x\ncn:: 6buD5bCP6I+v\nfacsimileTelephoneNumber: 05-777\no: Org\n\n' > book.ldif  # 黃小華
+  printf 'Who,Number,Firm\r\nAmy,06-1,AA\r\n' > unknown.csv
+  printf 'Display Name,Fax Number\r\n%s,07-1\r\n한국,07-2\r\nLong,%031d\r\nDup,08-1\r\ndup,08-1\r\n' "$(printf '長%.0s' {1..16})" 1 > problems.csv
+  check_import outlook.csv 2 $'匯入 John Smith <+886(2)2345-6789>\n匯入 John Smith <02-1111>\n' 'outlook.csv: Mary Jones: 沒有傳真號碼'
+  check_import google.csv 0 $'匯入 陳大文 <02-1>\n匯入 陳大文 <02-2>\n' ''
+  check_import big5.csv 0 $'匯入 王小明 <03-555>\n' ''
+  check_import card.vcf 0 $'匯入 林小芳 <04-1234>\n' ''
+  check_import book.ldif 0 $'匯入 黃小華 <05-777>\n' ''
+  check_import unknown.csv 2 '' '1「Who」 2「Number」 3「Firm」'
+  grep -q -- '--name-column' err.txt || fail "$label: an unknown header without the options to use: $(cat err.txt)"
+  check_import unknown.csv 2 '' '「Nobody」' --name-column Nobody --fax-column 2
+  check_import unknown.csv 0 $'匯入 Amy <06-1>\n' '' --name-column WHO --fax-column 2 --company-column firm
+  check_import book.ldif 2 '' 'CSV' --name-column 1 --fax-column 2
+  expect 1 import 匯入.OFD unknown.csv --name-column Who
+  expect 1 add 匯入.OFD --name Z --fax 1 --dry-run
+  check_import problems.csv 2 "匯入 $(printf '長%.0s' {1..15}) <07-1>（名稱超過30個位元組，已截短）"$'\n匯入 Dup <08-1>\n' '한국 <07-2>: 名稱含有無法使用的字元'
+  grep -qF "Long <$(printf '%031d' 1)>: 傳真號碼超過30個字元" err.txt && grep -qF 'dup <08-1>: 檔案中前面已有同一個帳戶 Dup <08-1>' err.txt \
+    || fail "$label: problems.csv: $(cat err.txt)"
+  expect 0 show 匯入.OFD "王小明 <03-555>"
+  grep -qx 'company: 甲乙公司' out.txt || fail "$label: Big5 company: $(cat out.txt)"
+  # Accounts already in the phonebook: skipped, or replaced when asked.
+  check_import google.csv 2 '' '陳大文 <02-2>: 此帳戶已經存在'
+  grep -q -- '--replace' err.txt || fail "$label: a duplicate without the way to replace it: $(cat err.txt)"
+  check_import google.csv 0 $'取代 陳大文 <02-1>\n取代 陳大文 <02-2>\n' '' --replace
+  # --dry-run tells what would be done and leaves the phonebook as it is.
+  cp 匯入.OFD before.OFD
+  check_import google.csv 2 '' '陳大文 <02-1>: 此帳戶已經存在' --dry-run
+  check_import google.csv 0 $'將取代 陳大文 <02-1>\n將取代 陳大文 <02-2>\n' '' --dry-run --replace
+  check_import out.csv 0 $'將匯入 王小明 <02-2345+X>\n將匯入 Robert <04>\n將匯入 Formula <9>\n將匯入 [小組]\n' '' --dry-run
+  cmp -s before.OFD 匯入.OFD || fail "$label: --dry-run changed the phonebook"
+  # A phonebook file: its individuals with their settings and contact
+  # texts, without its groups; an older one is converted on the way.
+  expect 0 new 來源.OFD
+  expect 0 add 來源.OFD --name 周先生 --fax 09-1 --company 周氏 --telephone 02-9 --email a@b.c --memo 'M1' \
+    --comm-mode 1 --mailbox 12 --mailbox-password 1234 --f-code 5 --f-code-password 6
+  expect 0 add 來源.OFD --name Relay --fax 09-2 --relay 5 --relay-print --relay-dest 5 '#3'
+  expect 0 group 來源.OFD 組 "周先生 <09-1>"
+  check_import 來源.OFD 0 $'匯入 周先生 <09-1>\n匯入 Relay <09-2>\n' ''
+  for key in "周先生 <09-1>" "Relay <09-2>"; do
+    expect 0 show 來源.OFD "$key" --show-passwords
+    mv out.txt want.txt
+    expect 0 show 匯入.OFD "$key" --show-passwords
+    cmp -s want.txt out.txt || fail "$label: $key imported from a phonebook: $(diff want.txt out.txt)"
+  done
+  expect 2 show 匯入.OFD "[組]"
+  check_import old.OFD 0 $'匯入 A <1>\n' ''
+  ! ls -A | grep '^~' || fail "$label: a scratch file was left"
   expect 2 list missing.OFD
   cd "$root" || return
   suite_dir=$dir
@@ -154,7 +217,7 @@ native_dir=$suite_dir
 run_suite wine "$WINE64" "$exe"
 exe_dir=$suite_dir
 # Both produced the same files, byte for byte.
-for f in 電話簿.OFD 複本.OFD new.OFD out.csv; do
+for f in 電話簿.OFD 複本.OFD new.OFD out.csv 匯入.OFD; do
   cmp -s "$native_dir/$f" "$exe_dir/$f" || fail "native and Windows $f differ"
 done
 rm -rf "$native_dir" "$exe_dir"

@@ -74,8 +74,9 @@ TEST(PhonebookTool, MalformedUtf8IsRefused) {
     EXPECT_EQ(before, ReadBytes(dir.File("BOOK.OFD")));
     EXPECT_EQ(std::vector<std::string>{"BOOK.OFD"}, Files(dir.path()));
 
-    // A CSV file with a malformed line imports nothing and names the line.
-    WriteBytes(dir.File("in.csv"), "name,fax\r\nB,2\r\nC\xe4x,3\r\n");
+    // The tool's export (UTF-8 by its BOM) with a malformed line imports
+    // nothing and names the line.
+    WriteBytes(dir.File("in.csv"), "\xEF\xBB\xBFname,fax\r\nB,2\r\nC\xe4x,3\r\n");
     ToolRun run = RunTool(dir.path(), {"import", "BOOK.OFD", "in.csv"});
     EXPECT_EQ(2, run.status);
     EXPECT_NE(std::string::npos, run.output.find("第 3 行")) << run.output;

@@ -437,8 +437,10 @@ void WantGroup(KeyIndex& keys, const std::string& groupName, const std::vector<s
     for (const std::string& m : memberKeys) keys.Want(FromUtf8(m), kDBIndividual);
 }
 
+WString GroupKey(const std::string& groupName) { return GroupKeyOf(GroupName(groupName)); }
+
 int StoreGroup(Book& book, KeyIndex& keys, const std::string& groupName,
-               const std::vector<std::string>& memberKeys, bool replace, std::string* error) {
+               const std::vector<std::string>& memberKeys, bool replace, std::string* error, bool write) {
     WString name = GroupName(groupName);
     if (name.empty()) {
         *error = WideToUtf8(kTextEnterGroupName);
@@ -497,7 +499,8 @@ int StoreGroup(Book& book, KeyIndex& keys, const std::string& groupName,
     BuildGroupKey(ansiName.c_str(), ansiName.size(), key);
     WString oldKey = existing ? *existing : WString();
     DBWriteMode mode = !existing ? kDBModeNew : oldKey == key ? kDBModeSameKey : kDBModeChangedKey;
-    int result = WriteDBGrp(book.path.c_str(), book.temp.c_str(), existing ? oldKey.c_str() : nullptr, &g, mode);
+    int result = write ? WriteDBGrp(book.path.c_str(), book.temp.c_str(), existing ? oldKey.c_str() : nullptr, &g, mode)
+                       : static_cast<int>(kDBOk);
     if (result == kDBOk) keys.Stored(oldKey, key, kDBGroup);
     return result;
 }

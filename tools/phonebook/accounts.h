@@ -82,10 +82,13 @@ int StoreAccount(Book& book, KeyIndex& keys, const RecipientEntry& entry,
                  const AccountDetails& details, bool replace, bool* skipped, std::string* error);
 // Builds and stores a group: new, or in place of the group of that name.
 // The keys it looks up: the group's and its members'. -1 with *error when
-// the name or a member is refused, or the group exists and replace is not
-// given.
+// the name or a member is refused, -2 when the group exists and replace is
+// not given. Without write the group is only checked, and keys told as if
+// it had been stored.
 int StoreGroup(Book& book, KeyIndex& keys, const std::string& groupName,
-               const std::vector<std::string>& memberKeys, bool replace, std::string* error);
+               const std::vector<std::string>& memberKeys, bool replace, std::string* error, bool write = true);
+// A group's key: "[name]" with the name's outer blanks taken off.
+WString GroupKey(const std::string& groupName);
 void WantGroup(KeyIndex& keys, const std::string& groupName, const std::vector<std::string>& memberKeys);
 
 }  // namespace pbtool

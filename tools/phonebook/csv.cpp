@@ -1,4 +1,5 @@
-// CSV export and import of the phonebook tool (UTF-8, RFC 4180).
+// The phonebook tool's own CSV (UTF-8, RFC 4180): export, and the strict
+// reading of what it exports.
 #include <stdio.h>
 #include <string.h>
 
@@ -9,6 +10,7 @@
 #include "account_fields/text_rules.h"
 #include "accounts.h"
 #include "commands.h"
+#include "importer.h"
 #include "phonebook_store/db_format.h"
 #include "phonebook_store/db_store.h"
 #include "platform/utf8.h"
@@ -186,15 +188,6 @@ int CmdExport(const Args& a) {
 
 namespace {
 
-// One row of the file as the store takes it.
-struct ImportRow {
-    const CsvRow* row;
-    bool group;
-    std::string name;                  // a group's name without its brackets
-    std::vector<std::string> members;  // a group's member keys
-    AccountInput in;                   // an individual
-};
-
 std::vector<std::string> Lines(const std::string& list) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -209,48 +202,47 @@ std::vector<std::string> Lines(const std::string& list) {
     return out;
 }
 
+std::string LineText(int line) { return "第 " + std::to_string(line) + " 行"; }
+
 }  // namespace
 
-int CmdImport(const Args& a) {
-    if (a.positional.size() != 2) return Usage("import 需要檔名和 CSV 檔。");
-    Book book(a.positional[0]);
-    if (int rc = OpenBook(book)) return rc;
-    const std::string& csvName = a.positional[1];
-    FILE* in = OpenUtf8File(csvName, "rb");
-    if (!in) return Fail(csvName, "無法開啟 CSV 檔。");
-    std::string text;
-    char chunk[65536];
-    for (size_t n; (n = fread(chunk, 1, sizeof chunk, in)) > 0;) text.append(chunk, n);
-    fclose(in);
+bool IsOwnCsv(const std::string& text) {
+    const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (!bom && !IsUtf8(text)) return false;
+    // The header alone: a later line may be malformed, and is reported.
+    size_t end = text.find('\n');
+    std::string header = text.substr(0, end);
+    if (!header.empty() && header.back() == '\r') header.pop_back();
+    std::vector<CsvRow> rows;
+    std::string error;
+    if (!ParseCsv(header, &rows, &error) || rows.empty()) return false;
+    bool name = false, fax = false;
+    for (const std::string& f : rows[0].fields) {
+        name = name || Lower(f) == "name";
+        fax = fax || Lower(f) == "fax";
+    }
+    return name && fax;
+}
+
+int ReadOwnCsv(Importer& importer, const std::string& source, const std::string& text) {
     if (!IsUtf8(text)) {
         const size_t good = Utf8WellFormedLength(text);
-        size_t line = 1;
+        int line = 1;
         for (size_t i = 0; i < good; ++i) line += text[i] == '\n';
-        return Fail(a.positional[1], "第 " + std::to_string(line) + " 行: 不是有效的 UTF-8。");
+        return Fail(source, LineText(line) + ": 不是有效的 UTF-8。");
     }
     std::vector<CsvRow> rows;
     std::string error;
-    if (!ParseCsv(text, &rows, &error)) return Fail(csvName, error);
-    if (rows.empty()) return Fail(csvName, "沒有標題列。");
+    if (!ParseCsv(text, &rows, &error)) return Fail(source, error);
+    if (rows.empty()) return Fail(source, "沒有標題列。");
     std::map<std::string, size_t> column;
     for (size_t i = 0; i < rows[0].fields.size(); ++i) column.insert({Lower(rows[0].fields[i]), i});
-    for (const char* c : {"name", "fax"})
-        if (!column.count(c)) return Fail(csvName, std::string("標題列缺少 ") + c + " 欄。");
 
-    const bool replace = a.Has("--replace");
-    int refused = 0, stored = 0, skipped = 0;
-    auto report = [&](const CsvRow& row, const std::string& why) {
-        fprintf(stderr, "%s: %s: 第 %d 行: %s\n", g_program.c_str(), csvName.c_str(), row.line, why.c_str());
-    };
-
-    // The rows as accounts, and the keys to look up in one pass over the file.
-    std::vector<ImportRow> work;
-    KeyIndex keys;
     for (size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
+        const std::string where = LineText(row.line);
         if (IsBlankRow(row)) {
-            report(row, "空白列，略過。");
-            ++skipped;
+            importer.Skip(where, "空白列，略過。");
             continue;
         }
         auto get = [&](const char* name) {
@@ -258,25 +250,19 @@ int CmdImport(const Args& a) {
             return it != column.end() && it->second < row.fields.size() ? Unguard(row.fields[it->second])
                                                                           : std::string();
         };
-        ImportRow w{&row, false, "", {}, {}};
         std::string name = get("name");
         std::string fax = get("fax");
         // A group: its name in brackets, as the list shows it (or members
         // and no fax number, as earlier exports wrote it).
         if (IsGroupName(name) || (fax.empty() && !get("members").empty())) {
             if (!fax.empty()) {
-                report(row, "群組不可以有傳真號碼: " + name);
-                ++refused;
+                importer.Skip(where, "群組不可以有傳真號碼: " + name);
                 continue;
             }
-            w.group = true;
-            w.name = IsGroupName(name) ? name.substr(1, name.size() - 2) : name;
-            w.members = Lines(get("members"));
-            WantGroup(keys, w.name, w.members);
-            work.push_back(w);
+            importer.AddGroup(where, IsGroupName(name) ? name.substr(1, name.size() - 2) : name, Lines(get("members")));
             continue;
         }
-        AccountInput& in = w.in;
+        AccountInput in;
         in.name = name;
         in.fax = fax;
         in.company = get("company");
@@ -288,8 +274,7 @@ int CmdImport(const Args& a) {
         in.fCodePassword = get("f_code_password");
         std::string special = get("special");
         if (special != "" && special != "0" && special != "1" && special != "4") {
-            report(row, "special 必須是 0、1 或 4。");
-            ++refused;
+            importer.Skip(where, "special 必須是 0、1 或 4。");
             continue;
         }
         in.hasMailbox = special == "4";
@@ -310,58 +295,9 @@ int CmdImport(const Args& a) {
                 p = q + 1;
             }
         }
-        RecipientEntry entry;
-        AccountDetails details;
-        if (!BuildAccount(in, &entry, &details, &error)) {
-            report(row, error);
-            ++refused;
-            continue;
-        }
-        keys.Want(EntryKey(entry), kDBIndividual);
-        work.push_back(w);
+        importer.AddAccount(where, in);
     }
-    int result = keys.Scan(book);
-    if (result != kDBOk) return ReadFailure(book, result);
-
-    // Individuals first, so that groups can name accounts of later rows.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const ImportRow& w : work) {
-            if (w.group != (pass == 1)) continue;
-            const CsvRow& row = *w.row;
-            if (w.group) {
-                result = StoreGroup(book, keys, w.name, w.members, replace, &error);
-                if (result == -2) {
-                    report(row, error + "，略過（要取代請加上 --replace）");
-                    ++skipped;
-                    continue;
-                }
-                if (result < 0) {
-                    report(row, error);
-                    ++refused;
-                    continue;
-                }
-            } else {
-                RecipientEntry entry;
-                AccountDetails details;
-                BuildAccount(w.in, &entry, &details, &error);
-                bool wasSkipped;
-                result = StoreAccount(book, keys, entry, details, replace, &wasSkipped, &error);
-                if (wasSkipped) {
-                    report(row, error + "，略過（要取代請加上 --replace）");
-                    ++skipped;
-                    continue;
-                }
-            }
-            if (result != kDBOk) {
-                Fail(book.file, ResultText(result));
-                fprintf(stderr, "%s: 已匯入 %d 筆，於第 %d 行停止。\n", g_program.c_str(), stored, row.line);
-                return kExitFailed;
-            }
-            ++stored;
-        }
-    }
-    fprintf(stderr, "%s: 匯入 %d 筆，略過 %d 筆，拒絕 %d 筆。\n", g_program.c_str(), stored, skipped, refused);
-    return refused || skipped ? kExitRowsSkipped : kExitOk;
+    return kExitOk;
 }
 
 }  // namespace pbtool

@@ -1,8 +1,8 @@
 // phonebook: list, show and change fax phonebook files (.OFD) from the
 // command line, through the same store as the driver's dialogs.
 // Console text is UTF-8; the files are code page 950.
-// Exit status: 0 success, 1 usage error, 2 the operation failed, 3 an
-// import that skipped or refused rows.
+// Exit status: 0 success, 1 usage error, 2 the operation failed (for an
+// import also: some contacts were skipped, each named with its reason).
 #include <stdio.h>
 
 #include <map>
@@ -31,6 +31,13 @@ int PhonebookMain(int argc, char** argv) {
     };
     auto it = commands.find(command);
     if (it == commands.end()) return Usage("不明的指令 " + command + "。");
+    // Import's own options are refused elsewhere: a change made while the
+    // user asked for a dry run would be made for real.
+    if (command != "import") {
+        if (args.Has("--dry-run")) return Usage("--dry-run 只用於 import。");
+        for (const char* option : {"--name-column", "--fax-column", "--company-column"})
+            if (args.Get(option)) return Usage(std::string(option) + " 只用於 import。");
+    }
     // Texts and names are taken only as they are written: malformed UTF-8
     // would turn into other names.
     for (int i = 2; i < argc; ++i)

@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "account_fields/field_messages.h"
 #include "phonebook_store/db_store.h"
 #include "platform/sysio.h"
@@ -64,6 +68,7 @@ std::string AccountExistsText() {
 
 #ifndef _WIN32
 FILE* OpenUtf8File(const std::string& name, const char* mode) { return fopen(name.c_str(), mode); }
+unsigned long ProcessId() { return static_cast<unsigned long>(getpid()); }
 #endif
 
 }  // namespace pbtool

@@ -14,7 +14,9 @@ namespace pbtool {
 
 typedef std::basic_string<FaxWChar> WString;
 
-enum { kExitOk = 0, kExitUsage = 1, kExitFailed = 2, kExitRowsSkipped = 3 };
+// An import that skipped contacts ends as one that failed: the caller
+// learns that the phonebook does not hold everything the source gave.
+enum { kExitOk = 0, kExitUsage = 1, kExitFailed = 2, kExitSkipped = 2 };
 
 WString FromUtf8(const std::string& s);
 std::string ToUtf8(const WString& w);
@@ -39,6 +41,8 @@ void CopyAnsi(char (&out)[N], const std::string& s) {
 
 // Opens a file named in UTF-8 (the wide form on Windows).
 FILE* OpenUtf8File(const std::string& name, const char* mode);
+// This process's id, for names of scratch files.
+unsigned long ProcessId();
 
 extern std::string g_program;
 

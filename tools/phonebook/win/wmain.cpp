@@ -48,4 +48,6 @@ FILE* OpenUtf8File(const std::string& name, const char* mode) {
     return _wfopen(wideName.c_str(), wide(mode).c_str());
 }
 
+unsigned long ProcessId() { return GetCurrentProcessId(); }
+
 }  // namespace pbtool
