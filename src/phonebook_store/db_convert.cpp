@@ -178,7 +178,7 @@ bool OldFormatConverter::Block(unsigned char* buf, size_t start, size_t end) {
 
 }  // namespace
 
-int ConvertDBFile(const FaxWChar* oldPath, const FaxWChar* newPath, int checkResult) {
+int ConvertDBFile(const FaxWChar* oldPath, const FaxWChar* newPath, int checkResult, bool clearOldAttributes) {
     SysIO& io = DBStoreIO();
     unsigned char s, e, p;
     if (checkResult == kDBOldestFormat) {
@@ -199,7 +199,7 @@ int ConvertDBFile(const FaxWChar* oldPath, const FaxWChar* newPath, int checkRes
     WideString temp(newPath, units - 4);
     for (const char* x = ".TMP"; *x; ++x) temp += static_cast<FaxWChar>(*x);
 
-    io.ClearAttributes(oldPath);
+    if (clearOldAttributes) io.ClearAttributes(oldPath);
     DBChunkedReader old(io);
     DBResult opened = old.Open(oldPath, kOpenReadOnly);
     if (opened != kDBOk) return opened == kDBNoMemory ? kDBNoMemory : kDBWriteFailed;

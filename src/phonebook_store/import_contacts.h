@@ -120,8 +120,9 @@ struct ImportFile {
 };
 
 // Reads path and its contacts. An older phonebook is converted into
-// scratchPath (a ".OFD" path whose ".TMP" twin may be used too; both are
-// deleted afterwards). With columns given, a CSV is read with them.
+// scratchPath (a ".OFD" path; the conversion passes through its ".TMP"
+// twin), which is deleted afterwards; the source itself is only read.
+// With columns given, a CSV is read with them.
 int ReadImportFile(const FaxWChar* path, const FaxWChar* scratchPath, const CsvColumns* columns,
                    ImportFile* out);
 

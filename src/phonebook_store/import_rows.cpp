@@ -138,7 +138,8 @@ int ReadImportFile(const FaxWChar* path, const FaxWChar* scratchPath, const CsvC
     case kImportOlderPhonebook: {
         if (!scratchPath) return kImportFileConvertFailed;
         int check = memcmp(data, kMagicOldest, kMagicLength) == 0 ? kDBOldestFormat : kDBOlderFormat;
-        int rc = ConvertDBFile(path, scratchPath, check);
+        // The user's file is only read: its attributes stay as they are.
+        int rc = ConvertDBFile(path, scratchPath, check, false);
         ImportFile converted;
         int read = rc == 0 ? ReadImportFile(scratchPath, nullptr, nullptr, &converted) : kImportFileConvertFailed;
         io.Delete(scratchPath);

@@ -2,6 +2,7 @@
 // and the rows made from their contacts.
 #include <gtest/gtest.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -222,8 +223,12 @@ TEST(ImportFileTest, WholeFilesOlderPhonebooksAndUnknownHeaders) {
     TempDir dir;
     std::string older = dir.File("OLD.OFD"), scratch = dir.File("SCRATCH.OFD");
     WriteBytes(older, "KESTRIVANE_OSKA_FAX_DATA_FILE_0000\r\n{Team}\r\n1\r\nAmy|02|c|t|e|m|4|0||0|1|12|3456|\r\n");
+    ASSERT_EQ(0, chmod(older.c_str(), 0444));  // the source stays read-only
     ImportFile file;
     ASSERT_EQ(kImportFileOk, ReadImportFile(U16(older).c_str(), U16(scratch).c_str(), nullptr, &file));
+    struct stat st;
+    ASSERT_EQ(0, stat(older.c_str(), &st));
+    EXPECT_EQ(0444u, st.st_mode & 0777u);
     EXPECT_EQ(kImportOlderPhonebook, file.source);
     EXPECT_EQ(std::vector<std::string>{"Amy|c|02"}, Describe(file.contacts));
     EXPECT_FALSE(FileExists(scratch));
