@@ -4,7 +4,7 @@
 // updated and shown again), against the store appending the same 10,000
 // accounts with WriteDBInfo on its own, in one run under Wine. Each figure
 // is the best of several runs, each on a fresh copy of the same phonebook;
-// the phonebooks that both leave behind are compared byte for byte.
+// the phonebooks that they leave behind are compared byte for byte.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,25 +106,19 @@ Imported MakeImported(const RecipientEntry& defaults) {
 }
 
 // The store alone: the same accounts appended one by one.
-double TimeAppend(const std::wstring& start, const std::wstring& book, const Imported& in, std::string* result) {
+double TimeAppend(const std::wstring& start, const std::wstring& book, const Imported& in) {
     wchar_t temp[MAX_PATH];
     MakeDBTempPath(F(book.c_str()), F(temp), MAX_PATH);
-    double best = 1e9;
-    for (int run = 0; run < kRuns; ++run) {
-        CopyFileW(start.c_str(), book.c_str(), FALSE);
-        double begin = Now();
-        for (int i = 0; i < kImported; ++i) {
-            if (WriteDBInfo(F(book.c_str()), F(temp), F(in.keys[i].c_str()), &in.entries[i], &in.accounts[i],
-                            kDBModeNew) != kDBOk) {
-                fprintf(stderr, "append %d failed\n", i);
-                exit(1);
-            }
+    CopyFileW(start.c_str(), book.c_str(), FALSE);
+    double begin = Now();
+    for (int i = 0; i < kImported; ++i) {
+        if (WriteDBInfo(F(book.c_str()), F(temp), F(in.keys[i].c_str()), &in.entries[i], &in.accounts[i],
+                        kDBModeNew) != kDBOk) {
+            fprintf(stderr, "append %d failed\n", i);
+            exit(1);
         }
-        double took = Now() - begin;
-        if (took < best) best = took;
     }
-    *result = ReadFileBytes(book);
-    return best;
+    return Now() - begin;
 }
 
 // The import into the open dialog: once it is up, the exchange file is
@@ -177,36 +172,31 @@ LRESULT CALLBACK OnActivate(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 double TimeImport(const std::wstring& start, const std::wstring& book, const std::vector<RecipientEntry>& entries,
-                  int command, std::string* result) {
+                  int command) {
     static AccountDetails picked[kMaxRecipients];
     std::wstring folder = book.substr(0, book.rfind(L'\\'));
-    double best = 1e9;
-    for (int run = 0; run < kRuns; ++run) {
-        CopyFileW(start.c_str(), book.c_str(), FALSE);
-        FaxContext* ctx = static_cast<FaxContext*>(calloc(1, sizeof(FaxContext)));
-        InitFaxContext(ctx, nullptr, 0, nullptr);
-        wcscpy(reinterpret_cast<wchar_t*>(ctx->phonebookFolder), folder.c_str());
-        wcscpy(reinterpret_cast<wchar_t*>(ctx->phonebookRegKey), kRegKey);
-        HKEY key;
-        RegCreateKeyExW(HKEY_CURRENT_USER, kRegKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-        RegSetValueExW(key, L"OFD.INI", 0, REG_SZ, reinterpret_cast<const BYTE*>(book.c_str()),
-                       static_cast<DWORD>((book.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
-        ctx->pickedAccounts = picked;
-        ImportShot shot = {ctx, folder + L"\\DB120000.TMP", &entries, command, false, 0};
-        g_shot = &shot;
-        g_dialogProc = nullptr;
-        RunDialog(IDD_PHONEBOOK, nullptr, PhonebookDlgProc, ctx);
-        g_shot = nullptr;
-        free(ctx);
-        if (!shot.sent) {
-            fprintf(stderr, "the phonebook dialog did not open\n");
-            exit(1);
-        }
-        if (shot.took < best) best = shot.took;
+    CopyFileW(start.c_str(), book.c_str(), FALSE);
+    FaxContext* ctx = static_cast<FaxContext*>(calloc(1, sizeof(FaxContext)));
+    InitFaxContext(ctx, nullptr, 0, nullptr);
+    wcscpy(reinterpret_cast<wchar_t*>(ctx->phonebookFolder), folder.c_str());
+    wcscpy(reinterpret_cast<wchar_t*>(ctx->phonebookRegKey), kRegKey);
+    HKEY key;
+    RegCreateKeyExW(HKEY_CURRENT_USER, kRegKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    RegSetValueExW(key, L"OFD.INI", 0, REG_SZ, reinterpret_cast<const BYTE*>(book.c_str()),
+                   static_cast<DWORD>((book.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    ctx->pickedAccounts = picked;
+    ImportShot shot = {ctx, folder + L"\\DB120000.TMP", &entries, command, false, 0};
+    g_shot = &shot;
+    g_dialogProc = nullptr;
+    RunDialog(IDD_PHONEBOOK, nullptr, PhonebookDlgProc, ctx);
+    g_shot = nullptr;
+    free(ctx);
+    if (!shot.sent) {
+        fprintf(stderr, "the phonebook dialog did not open\n");
+        exit(1);
     }
-    *result = ReadFileBytes(book);
-    return best;
+    return shot.took;
 }
 
 }  // namespace
@@ -230,11 +220,19 @@ int wmain() {
     Imported in = MakeImported(defaults->defaultEntry);
     free(defaults);
 
+    // The three are taken in turn in every run, so that a busier moment of
+    // the shared disk weighs on all of them alike.
     std::string appended, shortRecords, fullRecords;
-    double append = TimeAppend(start, book, in, &appended);
+    double append = 1e9, named = 1e9, full = 1e9;
     HHOOK hook = SetWindowsHookExW(WH_CBT, OnActivate, nullptr, GetCurrentThreadId());
-    double named = TimeImport(start, book, in.entries, IDC_PHONEBOOK_IMPORT_DONE, &shortRecords);
-    double full = TimeImport(start, book, in.entries, IDC_PHONEBOOK_IMPORT_DONE_FULL, &fullRecords);
+    for (int run = 0; run < kRuns; ++run) {
+        append = std::min(append, TimeAppend(start, book, in));
+        if (run == 0) appended = ReadFileBytes(book);
+        named = std::min(named, TimeImport(start, book, in.entries, IDC_PHONEBOOK_IMPORT_DONE));
+        if (run == 0) shortRecords = ReadFileBytes(book);
+        full = std::min(full, TimeImport(start, book, in.entries, IDC_PHONEBOOK_IMPORT_DONE_FULL));
+        if (run == 0) fullRecords = ReadFileBytes(book);
+    }
     UnhookWindowsHookEx(hook);
 
     printf("accounts                         %d (%u bytes), %d imported\n", kAccounts,
