@@ -47,7 +47,7 @@ public:
         }
     }
 
-    // False only when the list holds no key that its search takes as key.
+    // False only when the list's own search would find no item for key.
     bool MayHold(const wchar_t* key) const {
         if (!usable_) return true;
         std::string folded;
