@@ -99,6 +99,33 @@ TEST(PhonebookImport, StoresRecordsAndAsksBeforeReplacing) {
     }
 }
 
+// A key is the same as the list's own search takes it: letter case beyond
+// ASCII (full-width and Greek letters) is asked about, a full-width letter
+// against its half-width one is a new account, and a record that an
+// earlier record of the same file added is asked about too.
+TEST(PhonebookImport, AsksAboutEveryKeyTheListAlreadyHolds) {
+    const std::string before = kPhonebookHeader + Individual("\xA2\xCF" "bc", "1") +  // Ａbc
+                               Individual("\xA3\x44" "x", "2");                      // Αx
+    const std::string exchange = Count(5) + NameRecord("\xA2\xE9" "BC", "1") +  // ａBC
+                                 NameRecord("\xA3\x5C" "X", "2") +              // αX
+                                 NameRecord("Abc", "1") + NameRecord("Twice", "3") + NameRecord("TWICE", "3");
+    PhonebookFolder pb;
+    PhonebookFolder::Write(pb.DefaultBook(), before);
+    pb.Remember(pb.DefaultBook());
+    DialogDriver d;
+    for (int i = 0; i < 3; ++i) d.AnswerNextMessageBox(IDNO);
+    std::vector<std::wstring> listed;
+    ImportInPhonebook(pb, d, exchange, IDC_PHONEBOOK_IMPORT_DONE,
+                      [&](HWND dlg) { listed = ListItems(dlg, IDC_PHONEBOOK_ACCOUNTS); });
+    EXPECT_EQ(before + Individual("Abc", "1") + Individual("Twice", "3"), PhonebookFolder::Read(pb.DefaultBook()));
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"Abc <1>", L"Twice <3>", L"Αx <2>", L"Ａbc <1>"}), listed);
+    ASSERT_EQ(3u, d.boxes.size());
+    EXPECT_EQ(Question(L"ａBC", L"1"), d.boxes[0].text);
+    EXPECT_EQ(Question(L"αX", L"2"), d.boxes[1].text);
+    EXPECT_EQ(Question(L"TWICE", L"3"), d.boxes[2].text);
+}
+
 // No records, a count that the file does not hold, a negative count (no
 // records): only the whole records there are stored, nothing is asked, and the file is
 // gone all the same.
