@@ -127,8 +127,8 @@ TEST(PhonebookImport, AsksAboutEveryKeyTheListAlreadyHolds) {
 }
 
 // No records, a count that the file does not hold, a negative count (no
-// records): only the whole records there are stored, nothing is asked, and the file is
-// gone all the same.
+// records): only the whole records there are stored, nothing is asked,
+// and the file is gone all the same.
 TEST(PhonebookImport, TakesOnlyTheWholeRecordsOfTheFile) {
     const std::string book = kPhonebookHeader + Individual("Smith", "123");
     const std::pair<std::string, std::string> cases[] = {
