@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "resource_ids.h"
 #include "faxui.h"
 #include "job/fax_context.h"
@@ -20,33 +21,10 @@
 
 namespace {
 
+using namespace bench;
+
 const int kAccounts = 10000;
 const int kRuns = 7;
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-std::string Record(int i) {
-    char name[32], fax[32];
-    snprintf(name, sizeof name, "Name %05d", (i * 7919) % kAccounts);
-    snprintf(fax, sizeof fax, "02-%08d", i);
-    return std::string("\x01") + name + "\x03" + fax + "\x03" "Company\x03" "\x03\x03\x03" "0\x03" "0\x03" "\x03" "0\x03" "0\x03" "\x03\x03\x03\x03\x04";
-}
-
-void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD done = 0;
-    WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
-    CloseHandle(f);
-}
 
 // Closes every dialog as soon as it is up.
 LRESULT CALLBACK CloseOnActivate(int code, WPARAM wParam, LPARAM lParam) {
@@ -119,20 +97,13 @@ double TimePlainFill(const std::vector<std::wstring>& texts, bool quiet) {
 }  // namespace
 
 int wmain() {
-    SetModuleInstance(GetModuleHandleW(nullptr));
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
-    InitCommonControlsEx(&controls);
-
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + L"faxui-bench";
-    CreateDirectoryW(folder.c_str(), nullptr);
+    std::wstring folder = StartBenchmark(L"faxui-bench");
     std::wstring full = folder + L"\\FULL.OFD", empty = folder + L"\\EMPTY.OFD";
-    std::string header = std::string("KESTRIVANE_OSKA_FAX_DATA_FILE_2000") + "\n";
+    std::string header = std::string(PhonebookHeader());
     std::string bytes = header;
     std::vector<std::wstring> texts;
     for (int i = 0; i < kAccounts; ++i) {
-        bytes += Record(i);
+        bytes += Record(i, kAccounts);
         wchar_t text[64];
         _snwprintf(text, 64, L"Name %05d <02-%08d>", (i * 7919) % kAccounts, i);
         texts.push_back(text);

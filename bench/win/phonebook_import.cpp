@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "resource_ids.h"
 #include "faxui.h"
 #include "job/fax_context.h"
@@ -30,49 +31,15 @@
 
 namespace {
 
+using namespace bench;
+
 const int kAccounts = 10000;  // in the phonebook before the import
 const int kImported = 10000;  // records of the exchange file
 const int kRuns = 3;
 const wchar_t kRegKey[] = L"Software\\FaxUiImportBench";
 
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 FaxWChar* F(wchar_t* text) { return reinterpret_cast<FaxWChar*>(text); }
 const FaxWChar* F(const wchar_t* text) { return reinterpret_cast<const FaxWChar*>(text); }
-
-std::string Record(int i) {
-    char name[32], fax[32];
-    snprintf(name, sizeof name, "Name %05d", (i * 7919) % kAccounts);
-    snprintf(fax, sizeof fax, "02-%08d", i);
-    return std::string("\x01") + name + "\x03" + fax + "\x03" "Company\x03" "\x03\x03\x03" "0\x03" "0\x03" "\x03" "0\x03" "0\x03" "\x03\x03\x03\x03\x04";
-}
-
-void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD done = 0;
-    WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
-    CloseHandle(f);
-}
-
-std::string ReadFileBytes(const std::wstring& path) {
-    std::string bytes;
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return bytes;
-    char buf[65536];
-    DWORD got = 0;
-    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) bytes.append(buf, got);
-    CloseHandle(f);
-    return bytes;
-}
 
 // The records of the exchange file: new keys, in an order unlike the
 // list's, each starting from the context's default settings as the
@@ -202,17 +169,10 @@ double TimeImport(const std::wstring& start, const std::wstring& book, const std
 }  // namespace
 
 int wmain() {
-    SetModuleInstance(GetModuleHandleW(nullptr));
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
-    InitCommonControlsEx(&controls);
-
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + L"faxui-importbench";
-    CreateDirectoryW(folder.c_str(), nullptr);
+    std::wstring folder = StartBenchmark(L"faxui-importbench");
     std::wstring start = folder + L"\\START.OFD", book = folder + L"\\WORK.OFD";
-    std::string bytes = std::string("KESTRIVANE_OSKA_FAX_DATA_FILE_2000") + "\n";
-    for (int i = 0; i < kAccounts; ++i) bytes += Record(i);
+    std::string bytes = std::string(PhonebookHeader());
+    for (int i = 0; i < kAccounts; ++i) bytes += Record(i, kAccounts);
     WriteFileBytes(start, bytes);
 
     FaxContext* defaults = static_cast<FaxContext*>(calloc(1, sizeof(FaxContext)));
