@@ -63,13 +63,20 @@ HANDLE StartTool(const std::wstring& folder, const std::vector<std::wstring>& ar
     si.hStdInput = si.hStdOutput = si.hStdError = null;
     PROCESS_INFORMATION pi = {};
     // A start that Wine refuses now and then while many processes come and
-    // go is tried again: what these tests check is the phonebook, not the
-    // start of a process.
+    // go is tried again after a pause: what these tests check is the
+    // phonebook, not the start of a process.
     BOOL ok = FALSE;
-    for (int attempt = 0; attempt < 5 && !ok; ++attempt)
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 5 && !ok; ++attempt) {
+        if (attempt) {
+            fwprintf(stderr, L"start of %ls refused (error %lu), tried again\n", exe.c_str(),
+                     static_cast<unsigned long>(error));
+            Sleep(500 * attempt);
+        }
         ok = CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                             folder.c_str(), &si, &pi);
-    DWORD error = GetLastError();
+        error = GetLastError();
+    }
     CloseHandle(null);
     if (!ok) {
         fwprintf(stderr, L"cannot start %ls: error %lu\n", exe.c_str(), static_cast<unsigned long>(error));
