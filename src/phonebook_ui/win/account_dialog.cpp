@@ -249,8 +249,7 @@ void ShowOpenFailure(HWND owner, int code, const wchar_t* key, FaxContext* ctx) 
 
 extern "C" INT_PTR CALLBACK EditDBInfoDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        FaxContext* ctx = reinterpret_cast<FaxContext*>(lParam);
+        FaxContext* ctx = KeepDialogContext(dialog, lParam);
         return ctx ? InitEditForm(dialog, ctx) : TRUE;
     }
     FaxContext* ctx = DialogContext(dialog);
@@ -278,8 +277,7 @@ extern "C" INT_PTR CALLBACK EditDBInfoDlgProc(HWND dialog, UINT message, WPARAM 
 
 extern "C" INT_PTR CALLBACK ShowDBInfoDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        FaxContext* ctx = reinterpret_cast<FaxContext*>(lParam);
+        FaxContext* ctx = KeepDialogContext(dialog, lParam);
         return ctx ? InitViewForm(dialog, ctx) : TRUE;
     }
     if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {

@@ -316,8 +316,7 @@ void HandleCommand(HWND dialog, FaxContext* ctx, int id, int code) {
 
 extern "C" INT_PTR CALLBACK EditDBGrpDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        FaxContext* ctx = reinterpret_cast<FaxContext*>(lParam);
+        FaxContext* ctx = KeepDialogContext(dialog, lParam);
         return ctx ? InitGroupDialog(dialog, ctx) : TRUE;
     }
     FaxContext* ctx = DialogContext(dialog);

@@ -58,8 +58,7 @@ void OnMemberProperties(HWND dialog, FaxContext* ctx) {
 
 extern "C" INT_PTR CALLBACK ShowDBGrpDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        FaxContext* ctx = reinterpret_cast<FaxContext*>(lParam);
+        FaxContext* ctx = KeepDialogContext(dialog, lParam);
         return ctx ? InitGroupView(dialog, ctx) : TRUE;
     }
     FaxContext* ctx = DialogContext(dialog);

@@ -351,8 +351,7 @@ void OnClose(HWND dialog, int id, FaxContext* ctx) {
 
 extern "C" INT_PTR CALLBACK PhonebookDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        FaxContext* ctx = reinterpret_cast<FaxContext*>(lParam);
+        FaxContext* ctx = KeepDialogContext(dialog, lParam);
         if (!ctx) {
             EndDialog(dialog, -1);
             return TRUE;

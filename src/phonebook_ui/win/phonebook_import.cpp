@@ -13,7 +13,7 @@
 #include "phonebook_ui/win/account_lists.h"
 #include "phonebook_ui/win/account_messages.h"
 #include "phonebook_ui/win/current_phonebook.h"
-#include "platform/sysio.h"
+#include "recipients/win/dialog_helpers.h"
 #include "resource_ids.h"
 
 namespace {
@@ -96,11 +96,6 @@ void SetListRedraw(HWND list, bool on) {
 FaxWChar* F(wchar_t* text) { return reinterpret_cast<FaxWChar*>(text); }
 wchar_t* W(FaxWChar* text) { return reinterpret_cast<wchar_t*>(text); }
 
-void ToWideField(const char* text, FaxWChar* out) {
-    out[0] = 0;
-    SystemIO().ToWide(text, strnlen(text, kAccountPartCap), out, kAccountPartCap);
-}
-
 void ShowImportFailure(HWND dialog, const FaxContext* ctx, int result) {
     if (result == kDBCannotOpen || result == kDBNotPhonebook) {
         ShowDBFileError(dialog, reinterpret_cast<const wchar_t*>(ctx->phonebookPath), kCaption, result);
@@ -117,8 +112,8 @@ bool TakeRecord(void* user, const RecipientEntry* entry) {
     FaxContext* ctx = run->ctx;
     ctx->workingEntry = *entry;  // the reader started it from defaultEntry
     AccountDetails* account = ClearAccountDetails(&ctx->workingAccount);
-    ToWideField(entry->name, account->name);
-    ToWideField(entry->faxNumber, account->faxNumber);
+    FieldToWide(entry->name, kAccountPartCap, W(account->name), kAccountPartCap);
+    FieldToWide(entry->faxNumber, kAccountPartCap, W(account->faxNumber), kAccountPartCap);
     wchar_t key[kListKeyCap];
     FormatIndividualKey(account->name, account->faxNumber, F(key));
 

@@ -52,17 +52,6 @@ bool OwnedByRecipientDialog(HWND dialog) {
 
 // ---- 8-bit fields and the controls -----------------------------------------
 
-size_t FieldLength(const char* field, size_t size) {
-    const void* end = memchr(field, '\0', size);
-    return end ? static_cast<size_t>(static_cast<const char*>(end) - field) : size;
-}
-
-// The text of a code-page field of size bytes, terminator or not.
-void FieldToWide(const char* field, size_t size, wchar_t* out, size_t outUnits) {
-    out[0] = L'\0';
-    SystemIO().ToWide(field, FieldLength(field, size), reinterpret_cast<FaxWChar*>(out), outUnits);
-}
-
 void ShowField(HWND dialog, int id, const char* field, size_t size) {
     wchar_t text[64];
     FieldToWide(field, size, text, 64);
@@ -150,7 +139,7 @@ void CopyDestinationList(HWND dialog, int listId, char* dests, int count, int di
         char bytes[16];
         StoreField(bytes, sizeof bytes, text);
         memset(code, 0, kRelayDestLength);
-        memcpy(code, bytes, FieldLength(bytes, kRelayDestLength));
+        memcpy(code, bytes, strnlen(bytes, kRelayDestLength));
     }
 }
 

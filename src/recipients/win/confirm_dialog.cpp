@@ -160,8 +160,7 @@ void InitConfirmDialog(HWND dialog, FaxContext* ctx) {
 
 extern "C" INT_PTR CALLBACK FaxPromptDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        if (FaxContext* ctx = reinterpret_cast<FaxContext*>(lParam)) InitConfirmDialog(dialog, ctx);
+        if (FaxContext* ctx = KeepDialogContext(dialog, lParam)) InitConfirmDialog(dialog, ctx);
         return FALSE;  // the focus is on the send button
     }
     if (message != WM_COMMAND) return 0;

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "job/fax_context.h"
+#include "platform/sysio.h"
 
 int FilterTypedChars(HWND dialog, int editId, wchar_t* text, wchar_t low, wchar_t high, int type,
                      const CharRange* table) {
@@ -15,6 +16,11 @@ int FilterTypedChars(HWND dialog, int editId, wchar_t* text, wchar_t low, wchar_
     SendMessageW(edit, EM_SETSEL, 0, static_cast<LPARAM>(i + 1));
     SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
     return 0;
+}
+
+void FieldToWide(const char* field, size_t size, wchar_t* out, size_t outUnits) {
+    out[0] = L'\0';
+    SystemIO().ToWide(field, strnlen(field, size), reinterpret_cast<FaxWChar*>(out), outUnits);
 }
 
 void EnableDlgItem(HWND dialog, int controlId, BOOL enable) {

@@ -394,11 +394,9 @@ void OnCommand(HWND dialog, int id, int code, FaxContext* ctx) {
 
 extern "C" INT_PTR CALLBACK RecipientDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        FaxContext* ctx = reinterpret_cast<FaxContext*>(lParam);
         ShowWindow(dialog, SW_SHOWNORMAL);
         SetForegroundWindow(dialog);
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        if (ctx) InitRecipientDialog(dialog, ctx);
+        if (FaxContext* ctx = KeepDialogContext(dialog, lParam)) InitRecipientDialog(dialog, ctx);
         return FALSE;  // the focus is set
     }
     FaxContext* ctx = DialogContext(dialog);

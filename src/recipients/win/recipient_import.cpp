@@ -4,18 +4,9 @@
 
 #include "job/win/import_start.h"
 #include "phonebook_store/exchange_file.h"
-#include "platform/sysio.h"
+#include "recipients/win/dialog_helpers.h"
 #include "recipients/win/recipient_list.h"
 #include "resource_ids.h"
-
-namespace {
-
-void ToWideField(const char* text, FaxWChar* out, size_t units) {
-    out[0] = 0;
-    SystemIO().ToWide(text, strnlen(text, 31), out, units);
-}
-
-}  // namespace
 
 void ReadImportIntoRecipients(HWND dialog, int commandId, FaxContext* ctx) {
     SetImportRunning(false);
@@ -29,8 +20,9 @@ void ReadImportIntoRecipients(HWND dialog, int commandId, FaxContext* ctx) {
     for (int i = 0; i < n; ++i) {
         AccountDetails& account = ctx->recipientAccounts[i];
         memset(&account, 0, sizeof account);
-        ToWideField(ctx->pickedRecipients[i].name, account.name, 31);
-        ToWideField(ctx->pickedRecipients[i].faxNumber, account.faxNumber, 31);
+        const RecipientEntry& e = ctx->pickedRecipients[i];
+        FieldToWide(e.name, sizeof e.name, account.name, 31);
+        FieldToWide(e.faxNumber, sizeof e.faxNumber, account.faxNumber, 31);
     }
     if (n > 0) {
         ctx->recipientCount = n;
