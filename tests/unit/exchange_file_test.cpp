@@ -5,18 +5,10 @@
 #include <vector>
 
 #include "phonebook_store/exchange_file.h"
+#include "support/exchange_records.h"
 #include "support/store_helpers.h"
 
 namespace {
-
-std::string Count(int32_t n) { return std::string(reinterpret_cast<const char*>(&n), 4); }
-
-std::string NameRecord(const std::string& name, const std::string& fax) {
-    std::string r(62, '\0');
-    r.replace(0, name.size(), name);
-    r.replace(31, fax.size(), fax);
-    return r;
-}
 
 TEST(ExchangeFile, CountsAndCutFiles) {
     TempDir dir;

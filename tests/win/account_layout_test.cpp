@@ -40,18 +40,11 @@ void CheckLayout(HWND d, const char* name) {
         GetClassNameW(c, cls, 16);
         bool button = _wcsicmp(cls, L"Button") == 0;
         bool groupBox = button && (style & 0x0F) == BS_GROUPBOX;
-        wchar_t text[128];
-        if (_wcsicmp(cls, L"Edit") != 0 && GetWindowTextW(c, text, 128) > 0) {
-            HDC dc = GetDC(c);
-            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0)));
-            RECT need = {0, 0, 0, 0};
-            DrawTextW(dc, text, -1, &need, DT_CALCRECT | DT_SINGLELINE);
-            SelectObject(dc, old);
-            ReleaseDC(c, dc);
+        if (_wcsicmp(cls, L"Edit") != 0 && GetWindowTextLengthW(c) > 0) {
             LONG room = r.right - r.left;
             if (button && ((style & 0x0F) == BS_AUTORADIOBUTTON || (style & 0x0F) == BS_AUTOCHECKBOX)) room -= 20;
             if (groupBox) room -= 16;
-            EXPECT_LE(need.right, room) << name << ": caption of " << id << " is cut";
+            EXPECT_LE(CaptionWidth(c), room) << name << ": caption of " << id << " is cut";
         }
         if (groupBox) continue;  // it holds its buttons
         for (const Shown& o : shown) {

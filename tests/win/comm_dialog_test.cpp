@@ -744,21 +744,14 @@ TEST_F(CommDialog, VisibleControlsFitAndDoNotOverlap) {
                 RECT r = ClientRectOf(d, c);
                 EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
                     << "control " << id << " leaves the dialog";
-                wchar_t text[128];
-                if (GetWindowTextW(c, text, 128) > 0 && id != IDC_COMM_DEST && id != IDC_COMM_FCODE &&
+                if (GetWindowTextLengthW(c) > 0 && id != IDC_COMM_DEST && id != IDC_COMM_FCODE &&
                     id != IDC_COMM_FCODE_PASSWORD) {
-                    HDC dc = GetDC(c);
-                    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0)));
-                    RECT need = {0, 0, 0, 0};
-                    DrawTextW(dc, text, -1, &need, DT_CALCRECT | DT_SINGLELINE);
-                    SelectObject(dc, old);
-                    ReleaseDC(c, dc);
                     LONG room = r.right - r.left;
                     LONG style = GetWindowLongW(c, GWL_STYLE);
                     wchar_t cls[16];
                     GetClassNameW(c, cls, 16);
                     if (_wcsicmp(cls, L"Button") == 0 && (style & 0x0F) == BS_AUTOCHECKBOX) room -= 20;  // the box
-                    EXPECT_LE(need.right, room) << "caption of " << id << " is cut";
+                    EXPECT_LE(CaptionWidth(c), room) << "caption of " << id << " is cut";
                 }
                 for (auto& [otherId, o] : shown) {
                     RECT overlap;

@@ -16,6 +16,7 @@
 #include "job/win/import_start.h"
 #include "job_fixture.h"
 #include "phonebook_fixture.h"
+#include "support/exchange_records.h"
 
 namespace {
 
@@ -33,15 +34,6 @@ void WriteFile(const std::wstring& path, const std::string& bytes) {
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::string Count(int32_t n) { return std::string(reinterpret_cast<const char*>(&n), 4); }
-
-std::string NameRecord(const std::string& name, const std::string& fax) {
-    std::string r(62, '\0');
-    r.replace(0, name.size(), name);
-    r.replace(31, fax.size(), fax);
-    return r;
-}
 
 // Runs the dialog's own messages until done() holds (or a minute passed,
 // which only a broken import takes).

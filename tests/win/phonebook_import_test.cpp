@@ -12,21 +12,13 @@
 #include <vector>
 
 #include "job/win/import_start.h"
-#include "phonebook_store/db_store.h"
 #include "phonebook_fixture.h"
+#include "phonebook_store/db_store.h"
+#include "support/exchange_records.h"
 
 namespace {
 
 const wchar_t kCaption[] = L"匯入傳真受信方";
-
-std::string Count(int32_t n) { return std::string(reinterpret_cast<const char*>(&n), 4); }
-
-std::string NameRecord(const std::string& name, const std::string& fax) {
-    std::string r(62, '\0');
-    r.replace(0, name.size(), name);
-    r.replace(31, fax.size(), fax);
-    return r;
-}
 
 std::wstring Question(const std::wstring& name, const std::wstring& fax) {
     return L"名稱：  " + name + L"\n傳真號碼：" + fax + L"\n\n該受信方已經存在於現在的傳真電話簿中。\n您是否要取代？";

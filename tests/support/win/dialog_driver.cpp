@@ -293,6 +293,18 @@ void HoldKeys(std::initializer_list<UINT> keys, bool down) {
     SetKeyboardState(state);
 }
 
+LONG CaptionWidth(HWND control) {
+    wchar_t text[256];
+    if (GetWindowTextW(control, text, 256) <= 0) return 0;
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT need = {0, 0, 0, 0};
+    DrawTextW(dc, text, -1, &need, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return need.right;
+}
+
 std::vector<int> TabOrder(HWND dialog, int from) {
     HWND start = from ? GetDlgItem(dialog, from) : GetNextDlgTabItem(dialog, nullptr, FALSE);
     std::vector<int> order;

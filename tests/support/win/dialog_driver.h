@@ -123,6 +123,9 @@ std::vector<int> TabOrder(HWND dialog, int from = 0);
 // the controls that carry it. Edit fields and lists hold the user's text
 // and are left out.
 std::map<wchar_t, std::vector<int>> Mnemonics(HWND dialog);
+// The width of the control's text on one line in the control's own font
+// (0 for a control without text).
+LONG CaptionWidth(HWND control);
 // List boxes.
 std::vector<std::wstring> ListItems(HWND dialog, int id);
 std::vector<int> ListSelection(HWND dialog, int id);
