@@ -13,14 +13,6 @@ std::string Encode(const RecipientEntry& e, const AccountDetails& d) {
     return std::string(reinterpret_cast<char*>(out), n);
 }
 
-RecipientEntry EmptyEntry() {
-    RecipientEntry e;
-    memset(&e, 0, sizeof e);
-    e.specialMode = '0';
-    e.relayPrint = '0';
-    return e;
-}
-
 AccountDetails EmptyDetails() {
     AccountDetails d;
     memset(&d, 0, sizeof d);
@@ -33,7 +25,7 @@ void Decode(const std::string& record, RecipientEntry* e, AccountDetails* d) {
 }
 
 TEST(EncodeDBInfo, EmptyRecordIsFramesAndDefaults) {
-    RecipientEntry e = EmptyEntry();
+    RecipientEntry e = DefaultEntry();
     AccountDetails d = EmptyDetails();
     EXPECT_EQ(std::string("\x01\x03\x03\x03\x03\x03\x03" "0\x03" "0\x03" "\x03" "0\x03" "0\x03"
                           "\x03\x03\x03\x03\x04"),
@@ -41,7 +33,7 @@ TEST(EncodeDBInfo, EmptyRecordIsFramesAndDefaults) {
 }
 
 TEST(EncodeDBInfo, EveryFieldInOrder) {
-    RecipientEntry e = EmptyEntry();
+    RecipientEntry e = DefaultEntry();
     AccountDetails d = EmptyDetails();
     strcpy(e.name, "Amy");
     strcpy(e.faxNumber, "0227");
@@ -65,7 +57,7 @@ TEST(EncodeDBInfo, EveryFieldInOrder) {
                           "12\x03" "1234\x03" "1#*\x03" "99\x03\x04"),
               Encode(e, d));
 
-    RecipientEntry back = EmptyEntry();
+    RecipientEntry back = DefaultEntry();
     AccountDetails backDetails = EmptyDetails();
     Decode(Encode(e, d), &back, &backDetails);
     EXPECT_EQ(0, memcmp(&e, &back, sizeof e));
@@ -75,7 +67,7 @@ TEST(EncodeDBInfo, EveryFieldInOrder) {
 }
 
 TEST(EncodeDBInfo, TwentyRelayDestinationsAndLongestRecord) {
-    RecipientEntry e = EmptyEntry();
+    RecipientEntry e = DefaultEntry();
     AccountDetails d = EmptyDetails();
     memset(e.name, 'N', 30);
     memset(e.faxNumber, '9', 30);
@@ -97,7 +89,7 @@ TEST(EncodeDBInfo, TwentyRelayDestinationsAndLongestRecord) {
 }
 
 TEST(EncodeDBInfo, FrameBytesNeverReachTheFile) {
-    RecipientEntry e = EmptyEntry();
+    RecipientEntry e = DefaultEntry();
     AccountDetails d = EmptyDetails();
     strcpy(e.name, "a\x01" "b\x04");
     memcpy(d.memo, u"x\x03y", 8);
@@ -152,7 +144,7 @@ TEST(CheckDBRecord, WhatTheWritersProduceAndWhatTheyNever) {
 TEST(DecodeDBInfo, RecordWithoutFCodeFieldsGainsThemWhenWritten) {
     std::string old = "\x01" "Bo\x03" "1\x03\x03\x03\x03\x03" "4\x03" "0\x03\x03" "0\x03" "0\x03"
                       "5\x03" "1234\x03\x04";
-    RecipientEntry e = EmptyEntry();
+    RecipientEntry e = DefaultEntry();
     AccountDetails d = EmptyDetails();
     strcpy(e.fCode, "junk");
     Decode(old, &e, &d);
@@ -187,7 +179,7 @@ TEST(DecodeDBInfo, DamagedRecordsHaveDefinedResults) {
                                 "99999999999999\x03\x04", "a", "1", 0, 99999999},
     };
     for (const Case& c : cases) {
-        RecipientEntry e = EmptyEntry();
+        RecipientEntry e = DefaultEntry();
         AccountDetails d = EmptyDetails();
         Decode(c.record, &e, &d);
         EXPECT_STREQ(c.name, e.name) << c.what;

@@ -13,10 +13,7 @@ namespace {
 TEST(ExchangeFile, CountsAndCutFiles) {
     TempDir dir;
     std::string path = dir.File("DB120000.TMP");
-    RecipientEntry def;
-    memset(&def, 0, sizeof def);
-    def.specialMode = '0';
-    def.relayPrint = '0';
+    RecipientEntry def = DefaultEntry();
     std::string three = NameRecord("A", "1") + NameRecord("B", "2") + NameRecord("C", "3");
     std::string many;
     for (int i = 0; i < 60; ++i) many += NameRecord("N" + std::to_string(i), "9");
@@ -118,10 +115,7 @@ TEST(ExchangeFile, WrittenAsReadBothLayouts) {
     in[1].specialMode = '0';
     in[1].relayPrint = '0';
     in[0].relayPrint = '0';
-    RecipientEntry def;
-    memset(&def, 0, sizeof def);
-    def.specialMode = '0';
-    def.relayPrint = '0';
+    RecipientEntry def = DefaultEntry();
     for (int layout : {kExchangeNameRecord, kExchangeEntryRecord}) {
         ASSERT_TRUE(WriteExchangeFile(U16(path).c_str(), in, 2, layout));
         EXPECT_EQ(4u + 2u * layout, ReadBytes(path).size());

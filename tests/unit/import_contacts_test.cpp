@@ -279,10 +279,7 @@ TEST(ImportRows, OneRowPerNumberWithWhatIsWrong) {
         {"outside the code page", contact("ก Thai", {"1"}), {""}, {"1"}, {kImportNotInCodePage}},
         {"brackets and frame bytes", contact("[A]\x01" "B\x04", {"1"}), {"(A)B"}, {"1"}, {0}},
     };
-    RecipientEntry def;
-    memset(&def, 0, sizeof def);
-    def.specialMode = '0';
-    def.relayPrint = '0';
+    RecipientEntry def = DefaultEntry();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<ImportContact> contacts{c.contact};
