@@ -10,39 +10,6 @@
 
 namespace {
 
-void AppendCodePoint(ImportText* out, uint32_t cp) {
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        *out += static_cast<FaxWChar>(0xD800 + (cp >> 10));
-        *out += static_cast<FaxWChar>(0xDC00 + (cp & 0x3FF));
-    } else {
-        *out += static_cast<FaxWChar>(cp);
-    }
-}
-
-// Length of the UTF-8 sequence at data (and its value), or 0 when it is malformed.
-size_t Utf8Sequence(const unsigned char* d, size_t size, uint32_t* cp) {
-    unsigned char c = d[0];
-    if (c < 0x80) {
-        *cp = c;
-        return 1;
-    }
-    size_t len;
-    uint32_t v, min;
-    if ((c & 0xE0) == 0xC0) len = 2, v = c & 0x1F, min = 0x80;
-    else if ((c & 0xF0) == 0xE0) len = 3, v = c & 0x0F, min = 0x800;
-    else if ((c & 0xF8) == 0xF0) len = 4, v = c & 0x07, min = 0x10000;
-    else return 0;
-    if (len > size) return 0;
-    for (size_t i = 1; i < len; ++i) {
-        if ((d[i] & 0xC0) != 0x80) return 0;
-        v = v << 6 | (d[i] & 0x3F);
-    }
-    if (v < min || v > 0x10FFFF || (v >= 0xD800 && v < 0xE000)) return 0;
-    *cp = v;
-    return len;
-}
-
 bool Contains(const std::string& haystack, const char* needle) { return haystack.find(needle) != std::string::npos; }
 
 std::string UpperAscii(const std::string& s) {
@@ -52,37 +19,15 @@ std::string UpperAscii(const std::string& s) {
     return u;
 }
 
-}  // namespace
-
 bool IsValidUtf8(const unsigned char* data, size_t size) {
-    for (size_t i = 0; i < size;) {
-        if (data[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        uint32_t cp;
-        size_t n = Utf8Sequence(data + i, size - i, &cp);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
+    return IsUtf8(reinterpret_cast<const char*>(data), size);
 }
 
 ImportText Utf8ToText(const unsigned char* data, size_t size) {
-    ImportText out;
-    out.reserve(size);
-    for (size_t i = 0; i < size;) {
-        uint32_t cp;
-        size_t n = Utf8Sequence(data + i, size - i, &cp);
-        if (n == 0) {
-            cp = 0xFFFD;
-            n = 1;
-        }
-        AppendCodePoint(&out, cp);
-        i += n;
-    }
-    return out;
+    return Utf8ToUtf16(reinterpret_cast<const char*>(data), size);
 }
+
+}  // namespace
 
 ImportText AnsiToText(const unsigned char* data, size_t size) {
     if (size == 0) return ImportText();

@@ -8,8 +8,6 @@
 
 #include "phonebook_store/import_contacts.h"
 
-bool IsValidUtf8(const unsigned char* data, size_t size);
-ImportText Utf8ToText(const unsigned char* data, size_t size);
 ImportText AnsiToText(const unsigned char* data, size_t size);
 // Bytes in a named character set ("UTF-8", "BIG5", "CP950", "UTF-16" ...);
 // an empty or unknown name: UTF-8 when the bytes are valid UTF-8, else the

@@ -6,8 +6,8 @@ namespace {
 
 // The code point of the well-formed sequence at s[i] and its length, or
 // U+FFFD and the length of the malformed part to skip.
-uint32_t DecodeOne(const std::string& s, size_t i, size_t* length, bool* wellFormed) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
+uint32_t DecodeOne(const unsigned char* s, size_t size, size_t i, size_t* length, bool* wellFormed) {
+    const unsigned char c = s[i];
     *length = 1;
     *wellFormed = false;
     size_t need;
@@ -25,11 +25,11 @@ uint32_t DecodeOne(const std::string& s, size_t i, size_t* length, bool* wellFor
         return 0xFFFD;
     }
     for (size_t k = 1; k <= need; ++k) {
-        if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+        if (i + k >= size || (s[i + k] & 0xC0) != 0x80) {
             *length = k;
             return 0xFFFD;
         }
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        cp = (cp << 6) | (s[i + k] & 0x3F);
     }
     *length = need + 1;
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return 0xFFFD;
@@ -39,12 +39,14 @@ uint32_t DecodeOne(const std::string& s, size_t i, size_t* length, bool* wellFor
 
 }  // namespace
 
-std::basic_string<FaxWChar> Utf8ToUtf16(const std::string& s) {
+std::basic_string<FaxWChar> Utf8ToUtf16(const char* text, size_t size) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
     std::basic_string<FaxWChar> out;
-    for (size_t i = 0; i < s.size();) {
+    out.reserve(size);
+    for (size_t i = 0; i < size;) {
         size_t len;
         bool ok;
-        uint32_t cp = DecodeOne(s, i, &len, &ok);
+        uint32_t cp = DecodeOne(s, size, i, &len, &ok);
         i += len;
         if (cp >= 0x10000) {
             cp -= 0x10000;
@@ -57,12 +59,13 @@ std::basic_string<FaxWChar> Utf8ToUtf16(const std::string& s) {
     return out;
 }
 
-size_t Utf8WellFormedLength(const std::string& s) {
+size_t Utf8WellFormedLength(const char* text, size_t size) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
-    while (i < s.size()) {
+    while (i < size) {
         size_t len;
         bool ok;
-        DecodeOne(s, i, &len, &ok);
+        DecodeOne(s, size, i, &len, &ok);
         if (!ok) break;
         i += len;
     }
