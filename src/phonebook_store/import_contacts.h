@@ -157,4 +157,8 @@ std::vector<ImportRow> MakeImportRows(const std::vector<ImportContact>& contacts
 
 inline bool IsImportRowChoosable(const ImportRow& row) { return (row.problems & kImportBlocking) == 0; }
 
+// The problems of a row (ImportProblem flags) in the words the user sees,
+// separated by "；".
+ImportText ImportProblemText(unsigned problems);
+
 #endif

@@ -169,6 +169,19 @@ int ReadImportFile(const FaxWChar* path, const FaxWChar* scratchPath, const CsvC
     }
 }
 
+ImportText ImportProblemText(unsigned problems) {
+    ImportText text;
+    auto add = [&](const char16_t* part) {
+        if (!text.empty()) text += static_cast<FaxWChar>(u'；');
+        for (; *part; ++part) text += static_cast<FaxWChar>(*part);
+    };
+    if (problems & kImportNoNumber) add(u"沒有傳真號碼");
+    if (problems & kImportNumberTooLong) add(u"傳真號碼超過30個字元");
+    if (problems & kImportNotInCodePage) add(u"名稱含有無法使用的字元");
+    if (problems & kImportNameCut) add(u"名稱超過30個位元組，已截短");
+    return text;
+}
+
 ImportText CleanFaxNumber(const ImportText& number) {
     ImportText out;
     for (FaxWChar c : number) {

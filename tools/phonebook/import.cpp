@@ -156,16 +156,6 @@ std::string HeaderColumns(const std::vector<ImportText>& header) {
     return out;
 }
 
-// The wording of the import program's problem column.
-std::string ProblemText(unsigned problems) {
-    std::string text;
-    auto add = [&](const char* part) { text += (text.empty() ? "" : "；") + std::string(part); };
-    if (problems & kImportNoNumber) add("沒有傳真號碼");
-    if (problems & kImportNumberTooLong) add("傳真號碼超過30個字元");
-    if (problems & kImportNotInCodePage) add("名稱含有無法使用的字元");
-    return text;
-}
-
 std::string RowWhere(const ImportRow& row) {
     std::string name = row.name.empty() ? "（沒有名稱）" : ToUtf8(row.name);
     return row.faxNumber.empty() ? name : name + " <" + ToUtf8(row.faxNumber) + ">";
@@ -182,7 +172,7 @@ AccountInput RowAccount(const ImportRow& row, std::string* note) {
     AccountInput in;
     in.name = ToUtf8(row.name);
     in.fax = ToUtf8(row.faxNumber);
-    if (row.problems & kImportNameCut) *note = "名稱超過30個位元組，已截短";
+    if (row.problems & kImportNameCut) *note = ToUtf8(ImportProblemText(kImportNameCut));
     WString company = row.company;
     AnsiBudgetFit fit = FitAnsiBudget(DBStoreIO(), company.c_str(), company.size(), 59);
     if (!fit.fits) {
@@ -275,7 +265,7 @@ int ReadContacts(Importer& importer, const Book& book, const std::string& source
     if (rows.empty()) fprintf(stderr, "%s: %s: 這個檔案中沒有聯絡人。\n", g_program.c_str(), source.c_str());
     for (const ImportRow& row : rows) {
         if (!IsImportRowChoosable(row)) {
-            importer.Skip(RowWhere(row), ProblemText(row.problems & kImportBlocking) + "，略過。");
+            importer.Skip(RowWhere(row), ToUtf8(ImportProblemText(row.problems & kImportBlocking)) + "，略過。");
             continue;
         }
         std::string note;

@@ -34,19 +34,6 @@ const wchar_t* W(const ImportText& t) { return reinterpret_cast<const wchar_t*>(
 
 void Message(HWND dialog, const wchar_t* text, UINT icon) { MessageBoxW(dialog, text, kCaption, MB_OK | icon); }
 
-std::wstring ProblemText(unsigned problems) {
-    std::wstring text;
-    auto add = [&](const wchar_t* part) {
-        if (!text.empty()) text += L"；";
-        text += part;
-    };
-    if (problems & kImportNoNumber) add(L"沒有傳真號碼");
-    if (problems & kImportNumberTooLong) add(L"傳真號碼超過30個字元");
-    if (problems & kImportNotInCodePage) add(L"名稱含有無法使用的字元");
-    if (problems & kImportNameCut) add(L"名稱超過30個位元組，已截短");
-    return text;
-}
-
 HWND List(HWND dialog) { return GetDlgItem(dialog, IDC_IMPORT_LIST); }
 
 int CheckedCount(HWND dialog) {
@@ -80,8 +67,8 @@ void FillList(HWND dialog) {
         item.pszText = const_cast<wchar_t*>(W(row.name));
         item.lParam = static_cast<LPARAM>(i);
         int at = static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-        std::wstring problems = ProblemText(row.problems);
-        const wchar_t* columns[] = {W(row.faxNumber), W(row.company), problems.c_str()};
+        const ImportText problems = ImportProblemText(row.problems);
+        const wchar_t* columns[] = {W(row.faxNumber), W(row.company), W(problems)};
         for (int c = 0; c < 3; ++c) {
             LVITEMW sub = {};
             sub.iSubItem = c + 1;
